@@ -1,0 +1,25 @@
+# A thin front over CMake: `make`, `make run`, `make test`.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all configure run test bench clean
+
+all: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+configure:
+	@cmake -S . -B $(BUILD_DIR) >/dev/null
+
+run: all
+	cd examples && ../$(BUILD_DIR)/qtboard
+
+test: all
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DQTBOARD_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
+	$(BUILD_DIR)-bench/bench/qtboard_bench
+
+clean:
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench

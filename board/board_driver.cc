@@ -1,0 +1,38 @@
+#include "board/board_driver.h"
+
+#include "board/procedure_calls.h"
+#include "console/text.h"
+
+namespace board {
+namespace {
+
+constexpr std::string_view kQuitLine = "                                      <Q>uit";
+
+void WaitForQuit(ProcedureCalls& calls) {
+  console::Text last_key;
+  do {
+    calls.SetColor(15);
+    calls.MoveCursor(20, 1);
+    calls.WriteText(kQuitLine, console::Ending::kEndOfLine);
+    last_key = console::ToUpper(calls.ReadKey());
+  } while (!console::TextEquals(last_key, "Q"));
+}
+
+}  // namespace
+
+void RunBoardDriver(frame::Services& services) {
+  ProcedureCalls calls(services);
+  calls.ClearScreen();
+  calls.MoveCursor(12, 34);
+  WaitForQuit(calls);
+  calls.SetColor(7, 0, 0);
+}
+
+void RunEntry(frame::Services& services) {
+  RunBoardDriver(services);
+  ProcedureCalls calls(services);
+  calls.ClearScreen();
+  frame::EndProgram();
+}
+
+}  // namespace board

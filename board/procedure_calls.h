@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <source_location>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/text.h"
+#include "frame/program.h"
+#include "frame/run_time_error.h"
+
+namespace board {
+
+using Here = std::source_location;
+
+// The board procedure's calls into the services. Each call names its own site
+// first, so a fatal report shows where in the procedure the failing call stands.
+// Code run once per series sets the series as the site's instance, giving each of
+// the six its own address.
+class ProcedureCalls {
+ public:
+  explicit ProcedureCalls(frame::Services& services) : services_(services) {}
+
+  void SetInstance(unsigned instance) { instance_ = instance; }
+
+  void ClearScreen(Here here = Here::current()) {
+    Enter(here);
+    console().ClearScreen();
+  }
+  void SetColor(std::optional<int> foreground, std::optional<int> background = std::nullopt,
+                std::optional<int> border = std::nullopt, Here here = Here::current()) {
+    Enter(here);
+    console().SetColor(foreground, background, border);
+  }
+  void MoveCursor(std::optional<int> row, std::optional<int> column, Here here = Here::current()) {
+    Enter(here);
+    console().MoveCursor(row, column);
+  }
+  void WriteText(std::string_view text, console::Ending ending, Here here = Here::current()) {
+    Enter(here);
+    console().WriteText(text, ending);
+  }
+  void EndOutput(Here here = Here::current()) {
+    Enter(here);
+    console().EndOutput();
+  }
+  void WriteSpaces(int count, Here here = Here::current()) {
+    Enter(here);
+    console().WriteSpaces(count);
+  }
+  console::Text RepeatChar(int count, int code, Here here = Here::current()) {
+    Enter(here);
+    return console::RepeatChar(count, code);
+  }
+  console::Text ReadKey(Here here = Here::current()) {
+    Enter(here);
+    return console().ReadKey();
+  }
+
+  seqio::Channels& channels() { return services_.channels; }
+  console::Console& console() { return services_.console; }
+
+  void Enter(Here here) { frame::EnterCall(frame::CallSiteAt(instance_, here)); }
+
+ private:
+  frame::Services& services_;
+  unsigned instance_ = 0;
+};
+
+}  // namespace board

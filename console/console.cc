@@ -1,0 +1,133 @@
+#include "console/console.h"
+
+#include "frame/run_time_error.h"
+
+namespace console {
+namespace {
+
+constexpr int kZoneWidth = 14;
+
+std::uint8_t AttributeOf(int foreground, int background) {
+  return static_cast<std::uint8_t>(foreground % 16 + 16 * (background % 8) + (foreground >= 16 ? 128 : 0));
+}
+
+bool InRange(std::optional<int> value, int low, int high) {
+  return !value || (*value >= low && *value <= high);
+}
+
+}  // namespace
+
+Console::Console(Routes routes) : routes_(routes) {
+  if (routes_.display != nullptr) {
+    route_ = std::make_unique<ScreenRoute>(screen_, attribute_);
+  } else {
+    route_ = std::make_unique<StandardOutputRoute>(routes_.standard);
+  }
+}
+
+void Console::ClearScreen() { screen_.Clear(attribute_); }
+
+void Console::SetColor(std::optional<int> foreground, std::optional<int> background,
+                       std::optional<int> border) {
+  if (!foreground && !background && !border) frame::RaiseRunTimeError(5);
+  if (!InRange(foreground, 0, 31) || !InRange(background, 0, 15) || !InRange(border, 0, 15)) {
+    frame::RaiseRunTimeError(5);
+  }
+  foreground_ = foreground.value_or(foreground_);
+  background_ = background.value_or(background_);
+  // A terminal has no border around its text area: the value is kept, nothing shows.
+  border_ = border.value_or(border_);
+  attribute_ = AttributeOf(foreground_, background_);
+}
+
+void Console::MoveCursor(std::optional<int> row, std::optional<int> column) {
+  if (!InRange(row, 1, Screen::kHeight) || !InRange(column, 1, Screen::kWidth)) {
+    frame::RaiseRunTimeError(5);
+  }
+  screen_.MoveTo(row.value_or(screen_.row()), column.value_or(screen_.column()));
+}
+
+void Console::WriteText(std::string_view text, Ending ending) {
+  statement_open_ = true;
+  ApplyLineFit(text.size());
+  ShowText(text);
+  FinishItem(ending);
+}
+
+void Console::WriteItem(std::string_view text, bool fit_line, Ending ending) {
+  statement_open_ = true;
+  if (fit_line) ApplyLineFit(text.size());
+  ShowText(text);
+  FinishItem(ending);
+}
+
+void Console::EndOutput() { statement_open_ = false; }
+
+void Console::WriteSpaces(int count) {
+  statement_open_ = true;
+  if (count < 0) return;
+  for (int i = 0; i < count % Screen::kWidth; ++i) route_->Show(' ');
+}
+
+Text Console::ReadKey() {
+  Flush();
+  if (routes_.keyboard != nullptr) {
+    const std::optional<int> code = routes_.keyboard->ReadKeyCode();
+    // The terminal is gone: nobody is left to press Q.
+    if (!code) frame::EndProgram();
+    return Text(1, static_cast<char>(*code));
+  }
+  const std::optional<std::uint8_t> byte = routes_.standard.ReadByte();
+  if (!byte) frame::EndProgram();
+  return Text(1, static_cast<char>(*byte));
+}
+
+void Console::WriteDirect(std::string_view bytes) {
+  if (routes_.display == nullptr) {
+    routes_.standard.Write(bytes);
+    return;
+  }
+  for (const char byte : bytes) screen_.WriteDirect(static_cast<std::uint8_t>(byte));
+}
+
+void Console::Flush() {
+  if (routes_.display != nullptr) routes_.display->Present(memory_);
+  routes_.standard.Flush();
+}
+
+void Console::ShowText(std::string_view text) {
+  for (const char c : text) route_->Show(static_cast<std::uint8_t>(c));
+}
+
+void Console::ApplyLineFit(std::size_t length) {
+  const int column = route_->Column();
+  const auto room = static_cast<std::size_t>(Screen::kWidth - (column - 1));
+  if (length > room && column > 1) route_->EndLine();
+}
+
+void Console::MoveToNextZone() {
+  const int column = route_->Column();
+  const int before = column - 1;
+  const int spaces = kZoneWidth - before % kZoneWidth;
+  if (Screen::kWidth - before >= spaces + kZoneWidth) {
+    for (int i = 0; i < spaces; ++i) route_->Show(' ');
+  } else if (column > 1) {
+    route_->EndLine();
+  }
+}
+
+void Console::FinishItem(Ending ending) {
+  switch (ending) {
+    case Ending::kNone:
+      break;
+    case Ending::kNextZone:
+      MoveToNextZone();
+      break;
+    case Ending::kEndOfLine:
+      route_->EndLine();
+      statement_open_ = false;
+      break;
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "console/output_route.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "host/display_memory.h"
+#include "host/standard_handles.h"
+#include "host/terminal.h"
+
+namespace console {
+
+enum class Ending { kNone, kNextZone, kEndOfLine };
+
+// The routes, fixed once at start. A display and a keyboard are present exactly
+// when output and input are the screen and the keyboard.
+struct Routes {
+  host::StandardHandles& standard;
+  host::Display* display = nullptr;
+  host::Keyboard* keyboard = nullptr;
+};
+
+// The console: text screen, colours, placement rules and the key read. Every
+// argument check comes before any change, so a refused call leaves all as it was.
+class Console {
+ public:
+  explicit Console(Routes routes);
+
+  void ClearScreen();
+  void SetColor(std::optional<int> foreground, std::optional<int> background = std::nullopt,
+                std::optional<int> border = std::nullopt);
+  void MoveCursor(std::optional<int> row, std::optional<int> column = std::nullopt);
+  void WriteText(std::string_view text, Ending ending = Ending::kNone);
+  void EndOutput();
+  void WriteSpaces(int count);
+  Text ReadKey();
+
+  // A number item, placed by the rules of numbers: a free-form item makes the
+  // line-fit test, a pattern item does not.
+  void WriteItem(std::string_view text, bool fit_line, Ending ending);
+
+  // The fatal report's writer, around the screen writer (no colour, no viewport).
+  void WriteDirect(std::string_view bytes);
+  // Shows what was written and flushes; before each wait and at the end.
+  void Flush();
+
+  bool screen_is_route() const { return routes_.display != nullptr; }
+  bool keyboard_is_route() const { return routes_.keyboard != nullptr; }
+
+  const Screen& screen() const { return screen_; }
+  const host::DisplayMemory& memory() const { return memory_; }
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  int border() const { return border_; }
+  std::uint8_t attribute() const { return attribute_; }
+  int output_column() const { return route_->Column(); }
+  bool statement_open() const { return statement_open_; }
+
+ private:
+  void ShowText(std::string_view text);
+  void ApplyLineFit(std::size_t length);
+  void MoveToNextZone();
+  void FinishItem(Ending ending);
+
+  Routes routes_;
+  host::DisplayMemory memory_;
+  Screen screen_{memory_};
+  int foreground_ = 7;
+  int background_ = 0;
+  int border_ = 0;
+  std::uint8_t attribute_ = 7;
+  std::unique_ptr<OutputRoute> route_;
+  bool statement_open_ = false;
+};
+
+}  // namespace console

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+
+namespace frame {
+
+// Where in the board procedure the failing service was called: the fatal report's
+// only place information, since the program carries no line numbers.
+struct CodeLocation {
+  std::uint16_t segment = 0;
+  std::uint16_t offset = 0;
+  friend bool operator==(const CodeLocation&, const CodeLocation&) = default;
+};
+
+// The one way a failure travels: thrown by RaiseRunTimeError, caught only by the
+// program's entry, which writes the report and runs the end sequence.
+struct RunTimeError {
+  int number;
+  CodeLocation location;
+};
+
+// Thrown by EndProgram for the orderly end; caught at the same place.
+struct ProgramEnd {};
+
+// Does not return. The code location is the call site the board procedure last named.
+[[noreturn]] void RaiseRunTimeError(int number);
+
+// Does not return: ends the program the orderly way.
+[[noreturn]] void EndProgram();
+
+// The procedure level. The board procedure names each call into a service before it
+// makes it, so a failure deep inside the service reports the board's call. Each call
+// site (and each instance of a site, such as one series of six) gets its own pair.
+CodeLocation CallSiteAt(unsigned instance = 0,
+                        std::source_location where = std::source_location::current());
+void EnterCall(CodeLocation site);
+CodeLocation CurrentCallSite();
+
+}  // namespace frame

@@ -1,0 +1,81 @@
+#include "host/posix_keyboard.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include "host/posix_terminal_guard.h"
+
+namespace host {
+namespace {
+
+// How long the rest of an escape sequence may take before a lone ESC counts as Esc.
+constexpr int kEscapeTimeoutMs = 50;
+
+bool InputIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+}  // namespace
+
+PosixKeyboard::PosixKeyboard(int fd) : fd_(fd), decoder_(InputIsUtf8()) {
+  if (tcgetattr(fd_, &original_) != 0) return;
+  terminal_guard::SaveInputSettings(fd_, original_);
+  terminal_guard::Install();
+  termios raw = original_;
+  // No echo and no line editing: a key is delivered as typed, and shown by nobody.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  // No signal keys: Ctrl-C, Ctrl-\ and Ctrl-Z arrive as codes 3, 28 and 26.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+  // No flow control (Ctrl-S, Ctrl-Q are keys) and Enter stays CR, as on the PC.
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  raw_ = tcsetattr(fd_, TCSANOW, &raw) == 0;
+}
+
+PosixKeyboard::~PosixKeyboard() { Restore(); }
+
+std::optional<std::uint8_t> PosixKeyboard::NextByte(int timeout_ms) {
+  while (!gone_) {
+    pollfd ready{fd_, POLLIN, 0};
+    const int polled = poll(&ready, 1, timeout_ms);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0) return std::nullopt;
+    if (polled < 0 || (ready.revents & (POLLERR | POLLNVAL)) != 0) break;
+    std::uint8_t byte = 0;
+    const ssize_t got = read(fd_, &byte, 1);
+    if (got == 1) return byte;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    break;  // 0 bytes, EIO or a hang-up: the terminal is gone
+  }
+  gone_ = true;
+  return std::nullopt;
+}
+
+std::optional<int> PosixKeyboard::ReadKeyCode() {
+  for (;;) {
+    const std::optional<std::uint8_t> byte = NextByte(decoder_.pending() ? kEscapeTimeoutMs : -1);
+    if (gone_) return std::nullopt;
+    const std::optional<int> key = byte ? decoder_.Feed(*byte) : decoder_.Timeout();
+    if (key) return key;
+  }
+}
+
+void PosixKeyboard::DiscardTypeAhead() {
+  tcflush(fd_, TCIFLUSH);
+  decoder_.Reset();
+}
+
+void PosixKeyboard::Restore() {
+  if (!raw_) return;
+  tcsetattr(fd_, TCSANOW, &original_);
+  raw_ = false;
+}
+
+}  // namespace host

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace testing_host {
+
+// A host in memory: scripted answers in, every byte and screen out.
+class FakeSystem final : public host::System {
+ public:
+  host::SystemVersion version{3, 30};
+  std::vector<std::string> environment;
+  std::chrono::milliseconds paused{0};
+
+  host::SystemVersion Version() override { return version; }
+  std::vector<std::string> Environment() override { return environment; }
+  void Pause(std::chrono::milliseconds length) override { paused += length; }
+};
+
+class FakeStandardHandles final : public host::StandardHandles {
+ public:
+  bool output_is_terminal = false;
+  bool input_is_terminal = false;
+  std::string input;         // bytes standard input will give
+  std::string output;        // bytes flushed to standard output
+  std::string unflushed;
+
+  bool OutputIsTerminal() override { return output_is_terminal; }
+  bool InputIsTerminal() override { return input_is_terminal; }
+  void Write(std::string_view bytes) override { unflushed.append(bytes); }
+  void Flush() override {
+    output += unflushed;
+    unflushed.clear();
+  }
+  std::optional<std::uint8_t> ReadByte() override;
+
+ private:
+  std::size_t read_ = 0;
+};
+
+class FakeDisplay final : public host::Display {
+ public:
+  std::optional<host::DisplayMemory> shown;  // the last memory presented
+  int presents = 0;
+  bool restored = false;
+
+  void Present(const host::DisplayMemory& memory) override {
+    shown = memory;
+    ++presents;
+  }
+  void Restore(const host::DisplayMemory& memory) override {
+    shown = memory;
+    restored = true;
+  }
+};
+
+class FakeKeyboard final : public host::Keyboard {
+ public:
+  std::deque<int> keys;      // codes to deliver; empty: the terminal is gone
+  std::deque<int> typed_ahead;  // keys that DiscardTypeAhead drops
+  int discards = 0;
+  bool restored = false;
+
+  std::optional<int> ReadKeyCode() override;
+  void DiscardTypeAhead() override {
+    typed_ahead.clear();
+    ++discards;
+  }
+  void Restore() override { restored = true; }
+};
+
+class FakeFiles final : public host::Files {
+ public:
+  std::map<std::string, std::string> files;  // full DOS path -> contents
+
+  char CurrentDrive() override { return 'C'; }
+  std::optional<std::string> CurrentDirectory(char drive) override;
+  OpenResult OpenForReading(std::string_view path) override;
+  ReadResult Read(int handle, std::span<std::uint8_t> into) override;
+  bool Close(int handle) override;
+
+ private:
+  struct Open {
+    std::string contents;
+    std::size_t position = 0;
+  };
+  std::map<int, Open> open_;
+  int next_handle_ = 5;
+};
+
+class FakeHost final : public host::Host {
+ public:
+  FakeSystem system_double;
+  FakeStandardHandles standard_double;
+  FakeFiles files_double;
+  FakeDisplay display_double;
+  FakeKeyboard keyboard_double;
+
+  host::System& system() override { return system_double; }
+  host::StandardHandles& standard_handles() override { return standard_double; }
+  host::Files& files() override { return files_double; }
+  host::Display& OpenDisplay() override { return display_double; }
+  host::Keyboard& OpenKeyboard() override { return keyboard_double; }
+};
+
+}  // namespace testing_host
