@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <source_location>
 #include <string_view>
 
 #include "console/console.h"
@@ -11,7 +10,7 @@
 
 namespace board {
 
-using Here = std::source_location;
+using Here = frame::CallerLine;
 
 // The board procedure's calls into the services. Each call names its own site
 // first, so a fatal report shows where in the procedure the failing call stands.

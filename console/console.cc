@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <algorithm>
+
 #include "frame/run_time_error.h"
 
 namespace console {
@@ -100,9 +102,10 @@ void Console::ShowText(std::string_view text) {
 }
 
 void Console::ApplyLineFit(std::size_t length) {
+  // The output column may stand beyond the width on standard output, where nothing wraps.
   const int column = route_->Column();
-  const auto room = static_cast<std::size_t>(Screen::kWidth - (column - 1));
-  if (length > room && column > 1) route_->EndLine();
+  const int room = std::max(Screen::kWidth - (column - 1), 0);
+  if (length > static_cast<std::size_t>(room) && column > 1) route_->EndLine();
 }
 
 void Console::MoveToNextZone() {

@@ -47,6 +47,8 @@ class Console {
   void WriteDirect(std::string_view bytes);
   // Shows what was written and flushes; before each wait and at the end.
   void Flush();
+  // The hardware cursor goes back to the screen writer's cursor, for the end.
+  void PlaceHardwareCursor() { screen_.PlaceHardwareCursor(); }
 
   bool screen_is_route() const { return routes_.display != nullptr; }
   bool keyboard_is_route() const { return routes_.keyboard != nullptr; }

@@ -34,10 +34,11 @@ class Screen {
   // cell's attribute, scrolling the whole screen; the screen writer's cursor
   // follows each CR LF down, but never below the viewport.
   void WriteDirect(std::uint8_t byte);
+  // Brings the hardware cursor back to the screen writer's cursor.
+  void PlaceHardwareCursor();
 
  private:
   void ScrollViewport(std::uint8_t attribute);
-  void PlaceHardwareCursor();
 
   host::DisplayMemory& memory_;
   int row_ = 1;

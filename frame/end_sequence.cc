@@ -22,6 +22,7 @@ void EndSequence::Report(const RunTimeError& error) {
 void EndSequence::Run() {
   CloseEveryChannel();
   if (current_error_ != 0 && routes_.display != nullptr && routes_.keyboard != nullptr) PromptForKey();
+  console_.PlaceHardwareCursor();
   console_.Flush();
   if (routes_.display != nullptr) routes_.display->Restore(console_.memory());
   if (routes_.keyboard != nullptr) routes_.keyboard->Restore();

@@ -14,9 +14,9 @@ void RaiseRunTimeError(int number) { throw RunTimeError{number, current_call_sit
 
 void EndProgram() { throw ProgramEnd{}; }
 
-CodeLocation CallSiteAt(unsigned instance, std::source_location where) {
+CodeLocation CallSiteAt(unsigned instance, CallerLine where) {
   // Sixteen offsets per source line leave room for the instances of one site.
-  const auto offset = static_cast<std::uint16_t>(0x10 + where.line() * 0x10 + (instance & 0xF));
+  const auto offset = static_cast<std::uint16_t>(0x10 + where.line * 0x10 + (instance & 0xF));
   return CodeLocation{kCodeSegment, offset};
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
 namespace frame {
 
@@ -29,11 +28,17 @@ struct ProgramEnd {};
 // Does not return: ends the program the orderly way.
 [[noreturn]] void EndProgram();
 
+// The caller's source line, taken as a default argument so that it names the
+// call site (std::source_location is not available with every compiler we build with).
+struct CallerLine {
+  static constexpr CallerLine current(unsigned line = __builtin_LINE()) { return CallerLine{line}; }
+  unsigned line = 0;
+};
+
 // The procedure level. The board procedure names each call into a service before it
 // makes it, so a failure deep inside the service reports the board's call. Each call
 // site (and each instance of a site, such as one series of six) gets its own pair.
-CodeLocation CallSiteAt(unsigned instance = 0,
-                        std::source_location where = std::source_location::current());
+CodeLocation CallSiteAt(unsigned instance = 0, CallerLine where = CallerLine::current());
 void EnterCall(CodeLocation site);
 CodeLocation CurrentCallSite();
 

@@ -1,0 +1,143 @@
+#include "support/tmux_pane.h"
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace testing_host {
+namespace {
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string Run(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+  std::array<char, 4096> buffer;
+  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), got);
+  pclose(pipe);
+  return output;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void ApplySgr(const std::vector<int>& codes, PaneCell& pen) {
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const int code = codes[i];
+    if (code == 0) {
+      pen = PaneCell{};
+    } else if (code == 1) {
+      pen.bold = true;
+    } else if (code == 5) {
+      pen.blink = true;
+    } else if (code == 22) {
+      pen.bold = false;
+    } else if (code == 25) {
+      pen.blink = false;
+    } else if (code >= 30 && code <= 37) {
+      pen.foreground = code - 30;
+    } else if (code == 39) {
+      pen.foreground = -1;
+    } else if (code >= 40 && code <= 47) {
+      pen.background = code - 40;
+    } else if (code == 49) {
+      pen.background = -1;
+    } else if (code >= 90 && code <= 97) {
+      pen.foreground = code - 90 + 8;
+    } else if (code >= 100 && code <= 107) {
+      pen.background = code - 100 + 8;
+    } else if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
+      (code == 38 ? pen.foreground : pen.background) = codes[i + 2];
+      i += 2;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<PaneCell> ParseCapturedLine(const std::string& line, PaneCell& pen) {
+  std::vector<PaneCell> cells;
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i] == '\033' && i + 1 < line.size() && line[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < line.size() && !(line[end] >= 0x40 && line[end] <= 0x7E)) ++end;
+      if (end < line.size() && line[end] == 'm') {
+        std::vector<int> codes;
+        std::istringstream parameters(line.substr(i + 2, end - i - 2));
+        for (std::string code; std::getline(parameters, code, ';');) codes.push_back(code.empty() ? 0 : std::stoi(code));
+        if (codes.empty()) codes.push_back(0);
+        ApplySgr(codes, pen);
+      }
+      i = end + 1;
+      continue;
+    }
+    const auto lead = static_cast<unsigned char>(line[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    PaneCell cell = pen;
+    cell.character = line.substr(i, length);
+    cells.push_back(cell);
+    i += length;
+  }
+  return cells;
+}
+
+TmuxPane::TmuxPane(const std::string& command, const std::string& working_directory)
+    : socket_("qtboard-test-" + std::to_string(getpid()) + "-" +
+              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {
+  Tmux("new-session -d -x 80 -y 25 -c " + Quote(working_directory) + " " + Quote(command));
+}
+
+TmuxPane::~TmuxPane() { Tmux("kill-server"); }
+
+std::string TmuxPane::Tmux(const std::string& arguments) const {
+  return Run("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>&1");
+}
+
+std::vector<std::string> TmuxPane::CaptureText() const { return Lines(Tmux("capture-pane -p")); }
+
+PaneCells TmuxPane::CaptureCells() const {
+  PaneCells rows;
+  PaneCell pen;
+  for (const std::string& line : Lines(Tmux("capture-pane -p -e"))) {
+    std::vector<PaneCell> cells = ParseCapturedLine(line, pen);
+    // tmux leaves out the trailing blanks of a line: they show the last colours set.
+    while (cells.size() < 80) cells.push_back(PaneCell{" ", pen.foreground, pen.background});
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+bool TmuxPane::CursorVisible() const { return Tmux("display -p '#{cursor_flag}'").starts_with("1"); }
+
+void TmuxPane::SendKeys(const std::string& keys) const { Tmux("send-keys " + keys); }
+
+bool TmuxPane::WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (ready(CaptureText())) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+std::string TmuxPane::Dump() const { return Tmux("capture-pane -p -e"); }
+
+}  // namespace testing_host

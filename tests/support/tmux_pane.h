@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_host {
+
+// One cell of a captured pane: its character (UTF-8) and its colours as the
+// terminal shows them (-1 for the terminal's default colour).
+struct PaneCell {
+  std::string character = " ";
+  int foreground = -1;
+  int background = -1;
+  bool bold = false;
+  bool blink = false;
+};
+
+using PaneCells = std::vector<std::vector<PaneCell>>;  // [row 0-24][column 0-79]
+
+// A real terminal: a detached 80 x 25 tmux pane on a server of its own, killed
+// at the end. The command runs through sh in `working_directory`.
+class TmuxPane {
+ public:
+  TmuxPane(const std::string& command, const std::string& working_directory);
+  ~TmuxPane();
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  std::vector<std::string> CaptureText() const;
+  PaneCells CaptureCells() const;
+  bool CursorVisible() const;
+  // `keys` as tmux key names, such as "q" or "C-c".
+  void SendKeys(const std::string& keys) const;
+  // Polls the pane until `ready` holds or 10 s pass; false on the timeout.
+  bool WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready) const;
+  // All of the pane's text, for a failure message.
+  std::string Dump() const;
+
+ private:
+  std::string Tmux(const std::string& arguments) const;
+  std::string socket_;
+};
+
+// Splits a `capture-pane -e` line into cells, following its SGR sequences.
+std::vector<PaneCell> ParseCapturedLine(const std::string& line, PaneCell& pen);
+
+}  // namespace testing_host
