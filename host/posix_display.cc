@@ -87,7 +87,14 @@ void PosixDisplay::AppendCell(const Cell& cell) {
   }
 }
 
+void PosixDisplay::Repaint() {
+  if (shown_.empty()) return;
+  shown_.clear();
+  Present(last_);
+}
+
 void PosixDisplay::Present(const DisplayMemory& memory) {
+  last_ = memory;
   out_.clear();
   const bool first = shown_.empty();
   if (first) {

@@ -18,6 +18,8 @@ class PosixDisplay final : public Display {
 
   void Present(const DisplayMemory& memory) override;
   void Restore(const DisplayMemory& memory) override;
+  // Paints the whole screen again, after a resize or a return from a stop.
+  void Repaint();
 
  private:
   struct Capabilities {
@@ -44,6 +46,7 @@ class PosixDisplay final : public Display {
   bool utf8_;
   Capabilities caps_;
   std::vector<Cell> shown_;  // what the terminal shows; empty until the first paint
+  DisplayMemory last_;       // the memory last presented
   std::string out_;
 };
 

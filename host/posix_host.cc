@@ -24,7 +24,12 @@ Display& PosixHost::OpenDisplay() {
 }
 
 Keyboard& PosixHost::OpenKeyboard() {
-  if (!keyboard_) keyboard_ = std::make_unique<PosixKeyboard>(STDIN_FILENO);
+  if (!keyboard_) {
+    keyboard_ = std::make_unique<PosixKeyboard>(STDIN_FILENO);
+    keyboard_->OnRepaint([this] {
+      if (display_) display_->Repaint();
+    });
+  }
   return *keyboard_;
 }
 

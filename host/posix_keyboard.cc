@@ -25,8 +25,6 @@ bool InputIsUtf8() {
 
 PosixKeyboard::PosixKeyboard(int fd) : fd_(fd), decoder_(InputIsUtf8()) {
   if (tcgetattr(fd_, &original_) != 0) return;
-  terminal_guard::SaveInputSettings(fd_, original_);
-  terminal_guard::Install();
   termios raw = original_;
   // No echo and no line editing: a key is delivered as typed, and shown by nobody.
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
@@ -36,6 +34,8 @@ PosixKeyboard::PosixKeyboard(int fd) : fd_(fd), decoder_(InputIsUtf8()) {
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  terminal_guard::SaveInputSettings(fd_, original_, raw);
+  terminal_guard::Install();
   raw_ = tcsetattr(fd_, TCSANOW, &raw) == 0;
 }
 
@@ -43,11 +43,13 @@ PosixKeyboard::~PosixKeyboard() { Restore(); }
 
 std::optional<std::uint8_t> PosixKeyboard::NextByte(int timeout_ms) {
   while (!gone_) {
-    pollfd ready{fd_, POLLIN, 0};
-    const int polled = poll(&ready, 1, timeout_ms);
+    pollfd ready[2] = {{fd_, POLLIN, 0}, {terminal_guard::RepaintFd(), POLLIN, 0}};
+    const int polled = poll(ready, ready[1].fd >= 0 ? 2 : 1, timeout_ms);
     if (polled < 0 && errno == EINTR) continue;
     if (polled == 0) return std::nullopt;
-    if (polled < 0 || (ready.revents & (POLLERR | POLLNVAL)) != 0) break;
+    if (polled < 0 || (ready[0].revents & (POLLERR | POLLNVAL)) != 0) break;
+    if (terminal_guard::TakeRepaintRequest() && repaint_) repaint_();
+    if ((ready[0].revents & (POLLIN | POLLHUP)) == 0) continue;
     std::uint8_t byte = 0;
     const ssize_t got = read(fd_, &byte, 1);
     if (got == 1) return byte;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <termios.h>
 
 #include "host/key_decoder.h"
@@ -17,6 +18,9 @@ class PosixKeyboard final : public Keyboard {
   void DiscardTypeAhead() override;
   void Restore() override;
 
+  // Called while waiting for a key when the terminal was resized or continued.
+  void OnRepaint(std::function<void()> repaint) { repaint_ = std::move(repaint); }
+
  private:
   // The next byte, waiting at most `timeout_ms` (-1: for ever); nothing on a
   // timeout. Sets `gone_` when the terminal has hung up.
@@ -27,6 +31,7 @@ class PosixKeyboard final : public Keyboard {
   bool raw_ = false;
   bool gone_ = false;
   KeyDecoder decoder_;
+  std::function<void()> repaint_;
 };
 
 }  // namespace host

@@ -5,16 +5,22 @@
 
 namespace host {
 
-// Puts the terminal back when the process dies of a signal: the saved input
-// settings and a precomputed reset sequence, written with async-signal-safe calls
-// only, then the signal's default action.
+// Keeps the terminal sane around signals. The handlers use async-signal-safe calls
+// only: precomputed bytes, tcsetattr, and a byte written to a self-pipe that the
+// key wait watches. A fatal signal puts the terminal back and takes its default
+// action; a stop (SIGTSTP) puts it back, stops, and on return enters the program's
+// mode again; a resize or a continue asks for a repaint through the self-pipe.
 namespace terminal_guard {
 
-void SaveInputSettings(int fd, const termios& settings);
+void SaveInputSettings(int fd, const termios& original, const termios& raw);
 void SetResetSequence(int fd, std::string_view bytes);
 // Installs the handlers once; safe to call again.
 void Install();
-// Runs the restore now (the orderly end does it itself and then calls Disarm).
+// The self-pipe's read end: readable after a resize or a continue.
+int RepaintFd();
+// Empties the self-pipe; true when a repaint was asked for.
+bool TakeRepaintRequest();
+// Forgets the terminal, for the orderly end, which restores it itself.
 void Disarm();
 
 }  // namespace terminal_guard
