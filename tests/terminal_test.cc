@@ -1,3 +1,5 @@
+#include <csignal>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -65,6 +67,20 @@ TEST(Terminal, FunctionAndCursorKeysAreOneKeyEach) {
   program.pane.SendKeys("Q");
   ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
   EXPECT_EQ(program.directory.Read("exit.code"), "0\n");
+}
+
+TEST(Terminal, AContinueRepaintsTheBoard) {
+  ProgramInTerminal program;
+  ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+  const int pid = program.pane.ChildOfShell();
+  ASSERT_GT(pid, 0);
+  // Something else writes over the screen while the program is away.
+  std::ofstream(program.pane.TerminalDevice()) << "\033[20;1HSCRIBBLED OVER" << std::flush;
+  ASSERT_TRUE(program.pane.WaitFor([](const auto& lines) { return lines.size() >= 20 && lines[19].starts_with("SCRIBBLED"); }));
+  kill(pid, SIGCONT);
+  EXPECT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+  program.pane.SendKeys("q");
+  ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -136,6 +138,28 @@ bool TmuxPane::WaitFor(const std::function<bool(const std::vector<std::string>&)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+std::string TmuxPane::TerminalDevice() const {
+  std::string device = Tmux("display -p '#{pane_tty}'");
+  while (!device.empty() && device.back() == '\n') device.pop_back();
+  return device;
+}
+
+int TmuxPane::ChildOfShell() const {
+  const int shell = std::stoi(Tmux("display -p '#{pane_pid}'"));
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid ...: the name may hold spaces, so read after its ')'.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    int parent = 0;
+    rest >> state >> parent;
+    if (parent == shell) return std::stoi(entry.path().filename().string());
+  }
+  return -1;
 }
 
 std::string TmuxPane::Dump() const { return Tmux("capture-pane -p -e"); }

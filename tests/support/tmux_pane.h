@@ -35,6 +35,9 @@ class TmuxPane {
   void SendKeys(const std::string& keys) const;
   // Polls the pane until `ready` holds or 10 s pass; false on the timeout.
   bool WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready) const;
+  // The pane's terminal device and the process the pane's shell is running.
+  std::string TerminalDevice() const;
+  int ChildOfShell() const;
   // All of the pane's text, for a failure message.
   std::string Dump() const;
 
