@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <source_location>
+#include <span>
 #include <string_view>
 
 #include "console/console.h"
@@ -55,6 +57,31 @@ class ProcedureCalls {
   console::Text ReadKey(Here here = Here::current()) {
     Enter(here);
     return console().ReadKey();
+  }
+
+  void OpenInput(std::string_view name, int channel, Here here = Here::current()) {
+    Enter(here);
+    channels().OpenInput(name, channel);
+  }
+  bool AtEndOfFile(int channel, Here here = Here::current()) {
+    Enter(here);
+    return channels().AtEndOfFile(channel);
+  }
+  void BeginRead(int channel, Here here = Here::current()) {
+    Enter(here);
+    channels().BeginRead(channel);
+  }
+  float ReadNumberField(Here here = Here::current()) {
+    Enter(here);
+    return channels().ReadNumberField();
+  }
+  void EndRead(Here here = Here::current()) {
+    Enter(here);
+    channels().EndRead();
+  }
+  void CloseFile(std::initializer_list<int> list, Here here = Here::current()) {
+    Enter(here);
+    channels().CloseFile(std::span<const int>(list.begin(), list.size()));
   }
 
   seqio::Channels& channels() { return services_.channels; }
