@@ -1,6 +1,9 @@
 #include "board/board_driver.h"
 
+#include "board/price_scaling.h"
 #include "board/procedure_calls.h"
+#include "board/quote_loading.h"
+#include "board/quotes.h"
 #include "console/text.h"
 
 namespace board {
@@ -22,8 +25,12 @@ void WaitForQuit(ProcedureCalls& calls) {
 
 void RunBoardDriver(frame::Services& services) {
   ProcedureCalls calls(services);
+  Quotes quotes;
   calls.ClearScreen();
   calls.MoveCursor(12, 34);
+  LoadAllSeries(calls, quotes);
+  ScalePrices(quotes);
+  // The board is drawn here, from `quotes`.
   WaitForQuit(calls);
   calls.SetColor(7, 0, 0);
 }

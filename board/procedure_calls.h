@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "console/console.h"
@@ -56,10 +58,35 @@ class ProcedureCalls {
     return console().ReadKey();
   }
 
+  void OpenInput(std::string_view name, int channel, Here here = Here::current()) {
+    Enter(here);
+    channels().OpenInput(name, channel);
+  }
+  bool AtEndOfFile(int channel, Here here = Here::current()) {
+    Enter(here);
+    return channels().AtEndOfFile(channel);
+  }
+  void BeginRead(int channel, Here here = Here::current()) {
+    Enter(here);
+    channels().BeginRead(channel);
+  }
+  float ReadNumberField(Here here = Here::current()) {
+    Enter(here);
+    return channels().ReadNumberField();
+  }
+  void EndRead(Here here = Here::current()) {
+    Enter(here);
+    channels().EndRead();
+  }
+  void CloseFile(std::initializer_list<int> list, Here here = Here::current()) {
+    Enter(here);
+    channels().CloseFile(std::span<const int>(list.begin(), list.size()));
+  }
+
   seqio::Channels& channels() { return services_.channels; }
   console::Console& console() { return services_.console; }
 
-  void Enter(Here here) { frame::EnterCall(frame::CallSiteAt(instance_, here)); }
+  void Enter(Here here);
 
  private:
   frame::Services& services_;

@@ -14,9 +14,8 @@ void RaiseRunTimeError(int number) { throw RunTimeError{number, current_call_sit
 
 void EndProgram() { throw ProgramEnd{}; }
 
-CodeLocation CallSiteAt(unsigned instance, CallerLine where) {
-  // Sixteen offsets per source line leave room for the instances of one site.
-  const auto offset = static_cast<std::uint16_t>(0x10 + where.line * 0x10 + (instance & 0xF));
+CodeLocation CallSiteAt(unsigned part, unsigned instance, CallerLine where) {
+  const auto offset = static_cast<std::uint16_t>((part & 0x3) << 14 | (where.line & 0x7FF) << 3 | (instance & 0x7));
   return CodeLocation{kCodeSegment, offset};
 }
 

@@ -31,14 +31,19 @@ struct ProgramEnd {};
 // The caller's source line, taken as a default argument so that it names the
 // call site (std::source_location is not available with every compiler we build with).
 struct CallerLine {
-  static constexpr CallerLine current(unsigned line = __builtin_LINE()) { return CallerLine{line}; }
+  static constexpr CallerLine current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+    return CallerLine{file, line};
+  }
+  const char* file = "";
   unsigned line = 0;
 };
 
 // The procedure level. The board procedure names each call into a service before it
 // makes it, so a failure deep inside the service reports the board's call. Each call
-// site (and each instance of a site, such as one series of six) gets its own pair.
-CodeLocation CallSiteAt(unsigned instance = 0, CallerLine where = CallerLine::current());
+// site gets its own pair: `part` tells the procedure's source files apart (0 to 3),
+// `instance` the runs of one site (0 to 7, such as one series of six), and the
+// line the sites of one file (below 2048).
+CodeLocation CallSiteAt(unsigned part = 0, unsigned instance = 0, CallerLine where = CallerLine::current());
 void EnterCall(CodeLocation site);
 CodeLocation CurrentCallSite();
 

@@ -101,7 +101,10 @@ TEST(CallSites, EachSiteAndInstanceHasItsOwnStableAddress) {
   const frame::CodeLocation first = frame::CallSiteAt();
   const frame::CodeLocation second = frame::CallSiteAt();
   EXPECT_NE(first, second);
-  EXPECT_NE(frame::CallSiteAt(0), frame::CallSiteAt(2));
+  EXPECT_NE(frame::CallSiteAt(0, 0), frame::CallSiteAt(0, 2));
+  // Two files of the procedure, the same line.
+  const frame::CallerLine line{"a.cc", 40};
+  EXPECT_NE(frame::CallSiteAt(1, 0, line), frame::CallSiteAt(2, 0, line));
   EXPECT_EQ(first.segment, second.segment);
   frame::EnterCall(second);
   EXPECT_EQ(frame::CurrentCallSite(), second);

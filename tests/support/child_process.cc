@@ -1,11 +1,14 @@
 #include "support/child_process.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "host/posix_host.h"
 
 namespace testing_host {
 namespace {
@@ -14,58 +17,88 @@ namespace {
 int InputFile(std::string_view input) {
   char name[] = "/tmp/qtboard-input-XXXXXX";
   const int fd = mkstemp(name);
-  if (fd < 0) std::abort();
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
   unlink(name);
-  if (write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) std::abort();
+  if (write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    throw std::runtime_error("cannot write the input");
+  }
   lseek(fd, 0, SEEK_SET);
   return fd;
 }
 
+void BecomeChild(int input, int output, const std::filesystem::path& directory) {
+  if (dup2(input, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0) _exit(121);
+  close(input);
+  close(output);
+  if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(120);
+}
+
 }  // namespace
 
-ChildResult RunInChild(const std::function<int()>& body, std::string_view input,
-                       const std::string& working_directory) {
+ChildOutcome RunInChild(const std::function<int()>& body, std::string_view input,
+                        const std::filesystem::path& working_directory) {
   const int input_fd = InputFile(input);
-  int out[2];
-  if (pipe(out) != 0) std::abort();
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
   std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(input_fd, STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    close(input_fd);
-    if (!working_directory.empty() && chdir(working_directory.c_str()) != 0) _exit(126);
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    close(pipe_ends[0]);
+    BecomeChild(input_fd, pipe_ends[1], working_directory);
     const int code = body();
     std::fflush(nullptr);
     _exit(code);
   }
-  close(out[1]);
+  close(pipe_ends[1]);
   close(input_fd);
-  ChildResult result;
+  ChildOutcome outcome;
   char buffer[65536];
-  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) != 0;) {
-    if (got < 0) break;
-    result.output.append(buffer, static_cast<std::size_t>(got));
+  for (;;) {
+    const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+    if (got > 0) {
+      outcome.output.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
   }
-  close(out[0]);
+  close(pipe_ends[0]);
   int status = 0;
   rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  result.peak_resident_kib = usage.ru_maxrss;
-  return result;
+  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  outcome.exited = WIFEXITED(status);
+  outcome.exit_code = outcome.exited ? WEXITSTATUS(status) : -1;
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+  outcome.peak_resident_kib = usage.ru_maxrss;
+  return outcome;
 }
 
-ChildResult RunProgram(std::string_view input, const std::string& working_directory) {
+ChildOutcome RunProgram(std::string_view input, const std::filesystem::path& working_directory) {
   return RunInChild(
       [] {
         execl(QTBOARD_BINARY, QTBOARD_BINARY, static_cast<char*>(nullptr));
         return 127;
       },
       input, working_directory);
+}
+
+ChildOutcome RunProgramInChild(const std::filesystem::path& directory, const frame::ProgramEntry& entry) {
+  return RunInChild(
+      [&entry] {
+        host::PosixHost host;
+        return frame::RunProgram(host, entry);
+      },
+      {}, directory);
+}
+
+ChildOutcome RunBinaryInChild(const std::filesystem::path& directory, const std::string& binary) {
+  return RunInChild(
+      [&binary] {
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        return 122;
+      },
+      {}, directory);
 }
 
 }  // namespace testing_host

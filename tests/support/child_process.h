@@ -1,25 +1,38 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "frame/program.h"
+
 namespace testing_host {
 
-struct ChildResult {
-  int exit_code = -1;     // -1 when the child did not exit normally
-  int signal = 0;         // the signal that ended it, if one did
-  std::string output;     // everything it wrote to standard output
+// What a child process left behind: everything it wrote to standard output, how it
+// ended and the most memory it held.
+struct ChildOutcome {
+  std::string output;
+  bool exited = false;  // ended by exit, not by a signal
+  int exit_code = -1;
+  int signal = 0;       // the signal that ended it, if one did
   long peak_resident_kib = 0;
 };
 
 // Runs `body` in a forked child with standard input reading `input` and standard
 // output going to a pipe, in `working_directory` when one is given; the child
 // exits with the body's result.
-ChildResult RunInChild(const std::function<int()>& body, std::string_view input = {},
-                       const std::string& working_directory = {});
+ChildOutcome RunInChild(const std::function<int()>& body, std::string_view input = {},
+                        const std::filesystem::path& working_directory = {});
 
 // Runs the built program the same way.
-ChildResult RunProgram(std::string_view input = {}, const std::string& working_directory = {});
+ChildOutcome RunProgram(std::string_view input = {}, const std::filesystem::path& working_directory = {});
+
+// Runs `entry` under frame::RunProgram with the real POSIX host, in a child whose
+// working directory is `directory` and whose standard input is empty.
+ChildOutcome RunProgramInChild(const std::filesystem::path& directory, const frame::ProgramEntry& entry);
+
+// Runs a program binary in `directory` with empty standard input.
+ChildOutcome RunBinaryInChild(const std::filesystem::path& directory, const std::string& binary);
 
 }  // namespace testing_host

@@ -23,25 +23,29 @@ std::optional<int> FakeKeyboard::ReadKeyCode() {
 
 std::optional<std::string> FakeFiles::CurrentDirectory(char drive) {
   if (drive != 'C') return std::nullopt;
-  return std::string();
+  return current_directory;
 }
 
 host::Files::OpenResult FakeFiles::OpenForReading(std::string_view path) {
-  const auto found = files.find(std::string(path));
-  if (found == files.end()) return {OpenStatus::kFileNotFound, -1};
+  opened.emplace_back(path);
+  if (const auto refused = refusals.find(opened.back()); refused != refusals.end()) return {refused->second, -1};
+  if (!files.contains(opened.back())) return {OpenStatus::kFileNotFound, -1};
   const int handle = next_handle_++;
-  open_[handle] = Open{found->second, 0};
+  open_[handle] = Open{opened.back(), 0};
   return {OpenStatus::kOpened, handle};
 }
 
 host::Files::ReadResult FakeFiles::Read(int handle, std::span<std::uint8_t> into) {
+  ++host_reads;
   Open& file = open_.at(handle);
-  const std::size_t count = std::min(into.size(), file.contents.size() - file.position);
-  std::copy_n(file.contents.begin() + static_cast<std::ptrdiff_t>(file.position), count, into.begin());
+  if (failing_reads.contains(file.path)) return {true, 0};
+  const std::string& contents = files.at(file.path);
+  const std::size_t count = std::min(into.size(), contents.size() - file.position);
+  std::copy_n(contents.begin() + static_cast<std::ptrdiff_t>(file.position), count, into.begin());
   file.position += count;
   return {false, count};
 }
 
-bool FakeFiles::Close(int handle) { return open_.erase(handle) == 1; }
+bool FakeFiles::Close(int handle) { return open_.erase(handle) == 1 && !closes_fail; }
 
 }  // namespace testing_host

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,16 +78,23 @@ class FakeKeyboard final : public host::Keyboard {
 class FakeFiles final : public host::Files {
  public:
   std::map<std::string, std::string> files;  // full DOS path -> contents
+  std::string current_directory;             // of drive C:, as CurrentDirectory gives it
+  std::map<std::string, OpenStatus> refusals;  // full DOS path -> how its open fails
+  std::set<std::string> failing_reads;         // full DOS paths whose reads fail
+  bool closes_fail = false;
+  std::vector<std::string> opened;  // every path asked for, in order
+  int host_reads = 0;
 
   char CurrentDrive() override { return 'C'; }
   std::optional<std::string> CurrentDirectory(char drive) override;
   OpenResult OpenForReading(std::string_view path) override;
   ReadResult Read(int handle, std::span<std::uint8_t> into) override;
   bool Close(int handle) override;
+  int open_count() const { return static_cast<int>(open_.size()); }
 
  private:
   struct Open {
-    std::string contents;
+    std::string path;
     std::size_t position = 0;
   };
   std::map<int, Open> open_;

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace testing_host {
 
-// A fresh directory under /tmp, removed with everything in it at the end.
+// A fresh directory under the system's temporary directory, removed with all it
+// holds when the object goes.
 class TempDirectory {
  public:
   TempDirectory();
@@ -14,9 +16,10 @@ class TempDirectory {
   TempDirectory& operator=(const TempDirectory&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  void Write(const std::string& name, const std::string& contents) const;
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+  // Writes `contents` to the file at `relative`, making the directories on the way.
+  void Write(const std::filesystem::path& relative, std::string_view contents) const;
+  std::string Read(const std::filesystem::path& relative) const;
+  bool Exists(const std::filesystem::path& relative) const { return std::filesystem::exists(path_ / relative); }
 
  private:
   std::filesystem::path path_;

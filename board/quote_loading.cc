@@ -1,0 +1,54 @@
+#include "board/quote_loading.h"
+
+#include <array>
+#include <string_view>
+
+namespace board {
+namespace {
+
+constexpr int kChannel = 1;
+
+struct SeriesFile {
+  std::string_view name;
+  Series Quotes::*series;
+};
+
+constexpr std::array<SeriesFile, 6> kSeriesFiles{{
+    {"SP.ASC", &Quotes::sp},
+    {"Ts.ASC", &Quotes::ts},
+    {"TB.ASC", &Quotes::tb},
+    {"tr.ASC", &Quotes::tr},
+    {"ED.ASC", &Quotes::ed},
+    {"MB.ASC", &Quotes::mb},
+}};
+
+// Each field is stored as soon as it is read: a record cut short leaves the
+// fields before the failure in place.
+void LoadSeries(ProcedureCalls& calls, std::string_view file_name, Series& series) {
+  calls.OpenInput(file_name, kChannel);
+  while (!calls.AtEndOfFile(kChannel)) {
+    calls.BeginRead(kChannel);
+    series.date = calls.ReadNumberField();
+    series.open = calls.ReadNumberField();
+    series.high = calls.ReadNumberField();
+    series.low = calls.ReadNumberField();
+    series.close = calls.ReadNumberField();
+    series.volume = calls.ReadNumberField();
+    series.open_interest = calls.ReadNumberField();
+    calls.EndRead();
+  }
+  calls.CloseFile({kChannel});
+}
+
+}  // namespace
+
+void LoadAllSeries(ProcedureCalls& calls, Quotes& quotes) {
+  for (unsigned instance = 0; instance < kSeriesFiles.size(); ++instance) {
+    // Each series' calls get their own code locations.
+    calls.SetInstance(instance);
+    LoadSeries(calls, kSeriesFiles[instance].name, quotes.*kSeriesFiles[instance].series);
+  }
+  calls.SetInstance(0);
+}
+
+}  // namespace board

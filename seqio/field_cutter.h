@@ -1,0 +1,83 @@
+#pragma once
+
+#include <concepts>
+
+#include "frame/run_time_error.h"
+#include "seqio/field_text.h"
+#include "seqio/read_block.h"
+
+namespace seqio {
+
+// Where fields are cut from: a byte at a time, with one byte of put-back.
+template <typename Source>
+concept ByteSource = requires(Source source) {
+  { source.Next() } -> std::same_as<int>;
+  source.PutBack();
+};
+
+namespace cutting {
+
+// After a CR that ends a field: an LF right after it belongs to the same line end.
+template <ByteSource Source>
+void ConsumeLineFeed(Source& source) {
+  const int byte = source.Next();
+  if (byte != '\n' && byte != kEndOfFile) source.PutBack();
+}
+
+// After a space that ends a field: the spaces up to the next item and one comma or
+// line end are the field's terminator too.
+template <ByteSource Source>
+void ConsumeSpaceTerminator(Source& source) {
+  int byte = source.Next();
+  while (byte == ' ') byte = source.Next();
+  if (byte == ',' || byte == kEndOfFile) return;
+  if (byte == '\r') {
+    ConsumeLineFeed(source);
+    return;
+  }
+  source.PutBack();
+}
+
+}  // namespace cutting
+
+// Cuts the next field and its terminator from `source` into `field`. Error 62 when
+// the file ends before anything but spaces.
+template <ByteSource Source>
+void CutField(Source& source, FieldText& field) {
+  field.Clear();
+  int byte = source.Next();
+  while (byte == ' ') byte = source.Next();
+  if (byte == kEndOfFile) frame::RaiseRunTimeError(62);
+
+  // An LF does not end a field, and a CR right after one belongs to it.
+  bool after_line_feed = false;
+  for (;; byte = source.Next()) {
+    switch (byte) {
+      case ',':
+      case kEndOfFile:
+        return;
+      case ' ':
+        cutting::ConsumeSpaceTerminator(source);
+        return;
+      case '\r':
+        if (after_line_feed) {
+          after_line_feed = false;
+          continue;
+        }
+        cutting::ConsumeLineFeed(source);
+        return;
+      case '\n':
+        field.Append('\n');
+        after_line_feed = true;
+        continue;
+      case '\0':
+        after_line_feed = false;
+        continue;
+      default:
+        field.Append(static_cast<std::uint8_t>(byte));
+        after_line_feed = false;
+    }
+  }
+}
+
+}  // namespace seqio
