@@ -1,8 +1,8 @@
-# A thin front over CMake: `make`, `make run`, `make test`.
+# A thin front over CMake: `make`, `make run`, `make test`, `make exhaustive`.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure run test bench clean
+.PHONY: all configure run test bench exhaustive clean
 
 all: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -21,5 +21,11 @@ bench:
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
 	$(BUILD_DIR)-bench/bench/qtboard_bench
 
+# Every finite Single through both number forms; minutes on all cores.
+exhaustive:
+	cmake -S . -B $(BUILD_DIR)-exhaustive -DCMAKE_BUILD_TYPE=Release -DQTBOARD_EXHAUSTIVE=ON -DBUILD_TESTING=OFF
+	cmake --build $(BUILD_DIR)-exhaustive -j $(JOBS) --target qtboard_exhaustive_number_formats
+	$(BUILD_DIR)-exhaustive/tests/exhaustive/qtboard_exhaustive_number_formats
+
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-exhaustive

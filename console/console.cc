@@ -1,7 +1,10 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
+#include "console/number_format.h"
 #include "frame/run_time_error.h"
 
 namespace console {
@@ -131,6 +134,17 @@ void Console::FinishItem(Ending ending) {
       statement_open_ = false;
       break;
   }
+}
+
+void Console::WriteNumber(float value, Ending ending) {
+  std::array<char, kMaxFreeFormLength + 1> item;
+  const std::size_t length = FormatSingleInto(value, std::span(item).first<kMaxFreeFormLength>());
+  item[length] = ' ';
+  WriteItem(std::string_view(item.data(), length + 1), /*fit_line=*/true, ending);
+}
+
+void Console::WriteNumberPattern(float value, std::string_view pattern, Ending ending) {
+  WriteItem(FormatPattern(value, pattern), /*fit_line=*/false, ending);
 }
 
 }  // namespace console

@@ -42,6 +42,10 @@ class Console {
   // A number item, placed by the rules of numbers: a free-form item makes the
   // line-fit test, a pattern item does not.
   void WriteItem(std::string_view text, bool fit_line, Ending ending);
+  // The free form and one space, as one item under the line-fit rule.
+  void WriteNumber(float value, Ending ending);
+  // The pattern form alone, with no line-fit test: it wraps cell by cell.
+  void WriteNumberPattern(float value, std::string_view pattern, Ending ending);
 
   // The fatal report's writer, around the screen writer (no colour, no viewport).
   void WriteDirect(std::string_view bytes);
