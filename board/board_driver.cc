@@ -1,5 +1,6 @@
 #include "board/board_driver.h"
 
+#include "board/draw_board.h"
 #include "board/price_scaling.h"
 #include "board/procedure_calls.h"
 #include "board/quote_loading.h"
@@ -30,7 +31,7 @@ void RunBoardDriver(frame::Services& services) {
   calls.MoveCursor(12, 34);
   LoadAllSeries(calls, quotes);
   ScalePrices(quotes);
-  // The board is drawn here, from `quotes`.
+  DrawBoard(calls, quotes);
   WaitForQuit(calls);
   calls.SetColor(7, 0, 0);
 }

@@ -49,6 +49,15 @@ class ProcedureCalls {
     Enter(here);
     console().WriteSpaces(count);
   }
+  void WriteNumber(float value, console::Ending ending, Here here = Here::current()) {
+    Enter(here);
+    console().WriteNumber(value, ending);
+  }
+  void WriteNumberPattern(float value, std::string_view pattern, console::Ending ending,
+                          Here here = Here::current()) {
+    Enter(here);
+    console().WriteNumberPattern(value, pattern, ending);
+  }
   console::Text RepeatChar(int count, int code, Here here = Here::current()) {
     Enter(here);
     return console::RepeatChar(count, code);

@@ -21,7 +21,7 @@ TEST(RedirectedProgram, WritesTheQuitLineOncePerKeyUntilQ) {
     int quit_lines;
   } cases[] = {{"Q", 1}, {"q", 1}, {"xQ", 2}, {std::string("\0\x1bq", 3), 3}, {"", 1}, {"abc", 4}};
   for (const auto& t : cases) {
-    const auto result = RunProgram(t.keys);
+    const auto result = RunProgram(t.keys, QTBOARD_SOURCE_DIR "/examples");
     EXPECT_EQ(result.exit_code, 0);
     std::string expected;
     for (int i = 0; i < t.quit_lines; ++i) expected += kQuitLine;

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -19,7 +20,15 @@ struct ProgramInTerminal {
   explicit ProgramInTerminal(const std::string& locale = "C.UTF-8")
       : pane("stty -g > stty.before; env TERM=xterm-256color LANG=" + locale + " LC_ALL=" + locale + " " +
                  QTBOARD_BINARY + "; echo $? > exit.code; stty -g > stty.after; exec sleep 600",
-             directory.path().string()) {}
+             WithSampleData(directory)) {}
+
+  static std::string WithSampleData(const TempDirectory& directory) {
+    for (const char* name : {"SP.ASC", "TS.ASC", "TB.ASC", "TR.ASC", "ED.ASC", "MB.ASC"}) {
+      std::filesystem::copy_file(std::filesystem::path(QTBOARD_SOURCE_DIR) / "examples" / name,
+                                 directory.path() / name);
+    }
+    return directory.path().string();
+  }
 
   bool WaitForExit() const {
     return pane.WaitFor([this](const auto&) { return directory.Exists("stty.after"); });
