@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,6 +65,87 @@ TEST(Terminal, QuitLineInWhiteWithTheCursorHiddenCtrlCIgnoredAndQEnds) {
   EXPECT_EQ(program.directory.Read("exit.code"), "0\n");
   EXPECT_EQ(program.directory.Read("stty.after"), program.directory.Read("stty.before"));
   EXPECT_TRUE(program.pane.CursorVisible());
+}
+
+// Each price and date of the sample board, right-aligned under its heading.
+TEST(Terminal, TheBoardShowsEveryTextAtItsColumnsInItsColours) {
+  ProgramInTerminal program;
+  ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+  const std::vector<std::string> lines = program.pane.CaptureText();
+  const testing_host::PaneCells cells = program.pane.CaptureCells();
+  const std::string rule = "\u2500";
+  const auto text_at = [&](int row, int first, int last) {
+    std::string text;
+    for (int column = first; column <= last; ++column) text += cells[row - 1][column - 1].character;
+    return text;
+  };
+  const auto repeated = [](const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+  };
+  EXPECT_EQ(text_at(4, 28, 54), "Vantrel Quote DOOR Ver. 2.2");
+  EXPECT_EQ(text_at(5, 28, 54), repeated(rule, 27));
+  EXPECT_EQ(text_at(7, 24, 57), "INDEX/INTEREST RATE LATEST ENTRIES");
+  EXPECT_EQ(text_at(8, 24, 57), repeated(rule, 34));
+  EXPECT_EQ(text_at(11, 9, 17), "COMMODITY");
+  EXPECT_EQ(text_at(12, 9, 74), repeated(rule, 66));
+  EXPECT_EQ(text_at(12, 75, 75), " ");
+
+  const int value_columns[6] = {23, 32, 41, 50, 59, 69};
+  const char* const headings[6] = {"SP500", "TNOTE", "TBILL", "TBOND", "EURO", "MUNI"};
+  const char* const opens[6] = {"4.3977", "1.1072", "0.9837", "0.9645", "0.9146", "0.9381"};
+  for (int i = 0; i < 6; ++i) {
+    const int first = value_columns[i];
+    // The values end under the last letter of a heading, or one column after it.
+    const int heading_end = i < 4 ? first + 5 : first + 4;
+    EXPECT_EQ(text_at(11, heading_end - static_cast<int>(std::strlen(headings[i])) + 1, heading_end), headings[i]);
+    EXPECT_EQ(text_at(13, first, first + 5), opens[i]) << headings[i];
+    EXPECT_EQ(text_at(17, first, first + 5), "941230") << headings[i];
+  }
+  EXPECT_EQ(text_at(13, 9, 12), "OPEN");
+  EXPECT_EQ(text_at(16, 9, 13), "CLOSE");
+  EXPECT_EQ(text_at(17, 9, 12), "DATE");
+
+  const struct {
+    int first_row, last_row, colour;
+  } bands[] = {{4, 5, 10}, {7, 8, 9}, {11, 12, 12}, {13, 17, 14}};
+  for (const auto& band : bands) {
+    for (int row = band.first_row; row <= band.last_row; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const testing_host::PaneCell& cell = cells[row - 1][column - 1];
+        if (cell.character == " ") continue;
+        EXPECT_EQ(cell.foreground, band.colour) << "row " << row << " column " << column;
+        EXPECT_EQ(cell.background, 0) << "row " << row << " column " << column;
+      }
+    }
+  }
+  program.pane.SendKeys("q");
+  ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
+  // The end clears the screen in grey on black.
+  EXPECT_EQ(program.pane.CaptureText().front(), "");
+}
+
+TEST(Terminal, AMissingFileShowsTheReportAndWaitsForAKey) {
+  ProgramInTerminal program;
+  std::filesystem::remove(program.directory.path() / "TB.ASC");
+  // The files were placed before the program started; start it again without TB.ASC.
+  TmuxPane pane(std::string("env TERM=xterm-256color LANG=C.UTF-8 ") + QTBOARD_BINARY +
+                    "; echo $? > exit.code; exec sleep 600",
+                program.directory.path().string());
+  const auto shows_prompt = [](const std::vector<std::string>& lines) {
+    return lines.size() >= 15 && lines[14] == "Hit any key to return to system";
+  };
+  ASSERT_TRUE(pane.WaitFor(shows_prompt)) << pane.Dump();
+  const std::vector<std::string> lines = pane.CaptureText();
+  EXPECT_TRUE(lines[12].starts_with("File not found in module QTBOARD  at address 2C4E:")) << pane.Dump();
+  EXPECT_EQ(lines[13], "");
+  EXPECT_EQ(lines[3], "");  // nothing of the board was drawn
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  pane.SendKeys("x");
+  ASSERT_TRUE(pane.WaitFor([&](const auto&) { return program.directory.Exists("exit.code"); })) << pane.Dump();
+  EXPECT_EQ(program.directory.Read("exit.code"), "0\n");
+  EXPECT_TRUE(pane.CursorVisible());
 }
 
 TEST(Terminal, FunctionAndCursorKeysAreOneKeyEach) {

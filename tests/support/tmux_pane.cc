@@ -41,6 +41,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Terminals number their colours red-green-blue, the PC blue-green-red.
+int PcColour(int terminal_colour) {
+  constexpr int kPcColourOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  if (terminal_colour < 0 || terminal_colour > 15) return terminal_colour;
+  return kPcColourOf[terminal_colour & 7] + (terminal_colour & 8);
+}
+
 void ApplySgr(const std::vector<int>& codes, PaneCell& pen) {
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const int code = codes[i];
@@ -55,19 +62,19 @@ void ApplySgr(const std::vector<int>& codes, PaneCell& pen) {
     } else if (code == 25) {
       pen.blink = false;
     } else if (code >= 30 && code <= 37) {
-      pen.foreground = code - 30;
+      pen.foreground = PcColour(code - 30);
     } else if (code == 39) {
       pen.foreground = -1;
     } else if (code >= 40 && code <= 47) {
-      pen.background = code - 40;
+      pen.background = PcColour(code - 40);
     } else if (code == 49) {
       pen.background = -1;
     } else if (code >= 90 && code <= 97) {
-      pen.foreground = code - 90 + 8;
+      pen.foreground = PcColour(code - 90 + 8);
     } else if (code >= 100 && code <= 107) {
-      pen.background = code - 100 + 8;
+      pen.background = PcColour(code - 100 + 8);
     } else if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
-      (code == 38 ? pen.foreground : pen.background) = codes[i + 2];
+      (code == 38 ? pen.foreground : pen.background) = PcColour(codes[i + 2]);
       i += 2;
     }
   }

@@ -8,7 +8,8 @@
 namespace testing_host {
 
 // One cell of a captured pane: its character (UTF-8) and its colours as the
-// terminal shows them (-1 for the terminal's default colour).
+// terminal shows them, numbered as the PC numbers them (-1 for the terminal's
+// default colour).
 struct PaneCell {
   std::string character = " ";
   int foreground = -1;
