@@ -54,43 +54,28 @@ void DrawTitles(ProcedureCalls& calls) {
 
 // MB's price stands before ED's: under "EURO" and "MUNI" in that order.
 void DrawPriceRow(ProcedureCalls& calls, const Quotes& quotes, const PriceRow& row) {
-  const auto price = [&](const Series& series) { return series.*row.field; };
   calls.WriteText(row.label, Ending::kNextZone);
-  calls.WriteSpaces(8);
-  calls.WriteNumberPattern(price(quotes.sp), kPricePattern, Ending::kNone);
-  calls.WriteSpaces(3);
-  calls.WriteNumberPattern(price(quotes.ts), kPricePattern, Ending::kNone);
-  calls.WriteSpaces(3);
-  calls.WriteNumberPattern(price(quotes.tb), kPricePattern, Ending::kNone);
-  calls.WriteSpaces(3);
-  calls.WriteNumberPattern(price(quotes.tr), kPricePattern, Ending::kNone);
-  calls.WriteSpaces(3);
-  calls.WriteNumberPattern(price(quotes.mb), kPricePattern, Ending::kNone);
+  int spaces_before = 8;
+  for (const Series* series : {&quotes.sp, &quotes.ts, &quotes.tb, &quotes.tr, &quotes.mb}) {
+    calls.WriteSpaces(spaces_before);
+    calls.WriteNumberPattern(series->*row.field, kPricePattern, Ending::kNone);
+    spaces_before = 3;
+  }
   calls.EndOutput();
   calls.WriteSpaces(4);
-  calls.WriteNumberPattern(price(quotes.ed), kPricePattern, Ending::kEndOfLine);
+  calls.WriteNumberPattern(quotes.ed.*row.field, kPricePattern, Ending::kEndOfLine);
 }
 
-// ED's date stands before MB's, the other way round from the prices.
+// ED's date stands before MB's, the other way round from the prices. Each date is
+// a free-form item: its own space after it, one more written, and MB's one more.
 void DrawDateRow(ProcedureCalls& calls, const Quotes& quotes) {
-  
   calls.WriteText("        DATE", Ending::kNextZone);
   calls.WriteSpaces(7);
-  calls.WriteText("", Ending::kNone);
-  calls.WriteNumber(quotes.sp.date, Ending::kNone);
-  calls.WriteSpaces(1);
-  calls.WriteText("", Ending::kNone);
-  calls.WriteNumber(quotes.ts.date, Ending::kNone);
-  calls.WriteSpaces(1);
-  calls.WriteText("", Ending::kNone);
-  calls.WriteNumber(quotes.tb.date, Ending::kNone);
-  calls.WriteSpaces(1);
-  calls.WriteText("", Ending::kNone);
-  calls.WriteNumber(quotes.tr.date, Ending::kNone);
-  calls.WriteSpaces(1);
-  calls.WriteText("", Ending::kNone);
-  calls.WriteNumber(quotes.ed.date, Ending::kNone);
-  calls.WriteSpaces(1);
+  for (const Series* series : {&quotes.sp, &quotes.ts, &quotes.tb, &quotes.tr, &quotes.ed}) {
+    calls.WriteText("", Ending::kNone);
+    calls.WriteNumber(series->date, Ending::kNone);
+    calls.WriteSpaces(1);
+  }
   calls.WriteText("", Ending::kNone);
   calls.WriteSpaces(1);
   calls.WriteText("", Ending::kNone);
