@@ -20,14 +20,22 @@ constexpr std::string_view kDriveRoot = "C:\\";
 // Resolves `path` below the root only: "..", absolute links and links that climb
 // out all fail with EXDEV.
 int OpenBelow(int root, const std::string& path, int flags) {
-  open_how how{};
-  how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  const char* relative = path.empty() ? "." : path.c_str();
-  for (;;) {
-    const long fd = syscall(SYS_openat2, root, relative, &how, sizeof how);
-    if (fd >= 0 || errno != EINTR) return static_cast<int>(fd);
+  static bool kernel_resolves_beneath = true;
+  if (kernel_resolves_beneath) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const char* relative = path.empty() ? "." : path.c_str();
+    for (;;) {
+      const long fd = syscall(SYS_openat2, root, relative, &how, sizeof how);
+      if (fd >= 0 || errno != EINTR) {
+        if (fd < 0 && errno == ENOSYS) break;
+        return static_cast<int>(fd);
+      }
+    }
+    kernel_resolves_beneath = false;
   }
+  return OpenBelowByWalking(root, path, flags);
 }
 
 Files::OpenStatus StatusOfFailedOpen(int error) {
@@ -122,6 +130,29 @@ Files::OpenResult OpenRegularFile(int root, const std::string& path) {
 }
 
 }  // namespace
+
+int OpenBelowByWalking(int root, const std::string& path, int flags) {
+  int directory = root;
+  std::string_view rest = path.empty() ? std::string_view(".") : std::string_view(path);
+  for (;;) {
+    const std::size_t slash = rest.find('/');
+    const std::string component(rest.substr(0, slash));
+    const bool last = slash == std::string_view::npos;
+    const int component_flags = last ? flags : O_PATH | O_DIRECTORY;
+    int fd = -1;
+    do {
+      fd = openat(directory, component.c_str(), component_flags | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (directory != root) {
+      const int error = errno;
+      close(directory);
+      errno = error;
+    }
+    if (fd < 0 || last) return fd;
+    directory = fd;
+    rest.remove_prefix(slash + 1);
+  }
+}
 
 PosixFiles::PosixFiles() : PosixFiles(".") {}
 

@@ -27,4 +27,9 @@ class PosixFiles final : public Files {
   int root_;  // a descriptor of the directory that is the root of drive C:
 };
 
+// Opens `path` ("/"-separated host names below `root`) one component at a time,
+// following no link: where the kernel cannot resolve a path beneath a directory
+// itself, this keeps every open inside the drive all the same.
+int OpenBelowByWalking(int root, const std::string& path, int flags);
+
 }  // namespace host

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -119,6 +120,29 @@ TEST_F(PosixFilesTest, FollowsLinksThatStayOnTheDrive) {
   host::PosixFiles files(root().string());
   EXPECT_EQ(Contents(files, "C:\\LINKS\\SP.ASC"), "target");
   EXPECT_EQ(Contents(files, "C:\\ALIAS\\SP.ASC"), "target");
+}
+
+// The walk that stands in for the kernel's own resolution on older kernels.
+TEST_F(PosixFilesTest, WalkingOpensBelowTheRootAndFollowsNoLink) {
+  Write("DATA/SP.ASC", "below");
+  fs::create_directory_symlink("..", root() / "UP");
+  fs::create_symlink(outside_.path() / "SECRET.ASC", root() / "OUT.ASC");
+  const int drive = open(root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(drive, 0);
+  const auto read_all = [](int fd) {
+    std::string text(16, '\0');
+    const ssize_t got = read(fd, text.data(), text.size());
+    close(fd);
+    return text.substr(0, got > 0 ? static_cast<std::size_t>(got) : 0);
+  };
+  const int below = host::OpenBelowByWalking(drive, "DATA/SP.ASC", O_RDONLY);
+  ASSERT_GE(below, 0);
+  EXPECT_EQ(read_all(below), "below");
+  EXPECT_LT(host::OpenBelowByWalking(drive, "UP/SECRET.ASC", O_RDONLY), 0);
+  EXPECT_LT(host::OpenBelowByWalking(drive, "OUT.ASC", O_RDONLY), 0);
+  EXPECT_LT(host::OpenBelowByWalking(drive, "DATA/NONE.ASC", O_RDONLY), 0);
+  EXPECT_EQ(errno, ENOENT);
+  close(drive);
 }
 
 TEST_F(PosixFilesTest, RefusesADeviceNodeWithoutOpeningIt) {
