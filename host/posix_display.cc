@@ -1,13 +1,10 @@
 #include "host/posix_display.h"
 
-#include <clocale>
-#include <cstring>
-#include <langinfo.h>
-
 #include <curses.h>
 #include <term.h>
 
 #include "host/code_page_437.h"
+#include "host/posix_locale.h"
 #include "host/posix_standard_handles.h"
 #include "host/posix_terminal_guard.h"
 
@@ -22,12 +19,6 @@ std::string StringCapability(const char* name, const char* fallback) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return fallback;
   return value;
-}
-
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 }  // namespace

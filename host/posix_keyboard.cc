@@ -1,12 +1,10 @@
 #include "host/posix_keyboard.h"
 
 #include <cerrno>
-#include <clocale>
-#include <cstring>
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include "host/posix_locale.h"
 #include "host/posix_terminal_guard.h"
 
 namespace host {
@@ -15,15 +13,9 @@ namespace {
 // How long the rest of an escape sequence may take before a lone ESC counts as Esc.
 constexpr int kEscapeTimeoutMs = 50;
 
-bool InputIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-}
-
 }  // namespace
 
-PosixKeyboard::PosixKeyboard(int fd) : fd_(fd), decoder_(InputIsUtf8()) {
+PosixKeyboard::PosixKeyboard(int fd) : fd_(fd), decoder_(LocaleIsUtf8()) {
   if (tcgetattr(fd_, &original_) != 0) return;
   termios raw = original_;
   // No echo and no line editing: a key is delivered as typed, and shown by nobody.

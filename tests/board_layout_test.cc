@@ -6,6 +6,7 @@
 #include "frame/program.h"
 #include "support/child_process.h"
 #include "support/fake_host.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ struct BoardRun {
     host.files_double.files["C:\\" + series + ".ASC"] = contents;
   }
   void Run() { frame::RunProgram(host, board::RunEntry); }
+  // A row without its trailing blanks.
   std::string Row(int row) const {
-    std::string text;
-    for (int column = 1; column <= 80; ++column) text.push_back(static_cast<char>(Memory().At(row, column).code));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    std::string text = testing_host::RowText(Memory(), row);
+    text.erase(text.find_last_not_of(' ') + 1);
     return text;
   }
   const host::DisplayMemory& Memory() const { return *host.display_double.shown; }

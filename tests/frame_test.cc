@@ -8,6 +8,7 @@
 #include "frame/program.h"
 #include "frame/run_time_error.h"
 #include "support/fake_host.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ struct FrameRun {
     host.standard_double.input_is_terminal = terminal;
   }
   int Run(const frame::ProgramEntry& entry) { return frame::RunProgram(host, entry); }
-  std::string Row(int row) const {
-    std::string text;
-    for (int column = 1; column <= 80; ++column) {
-      text.push_back(static_cast<char>(host.display_double.shown->At(row, column).code));
-    }
-    return text;
-  }
+  std::string Row(int row) const { return testing_host::RowText(*host.display_double.shown, row); }
   FakeHost host;
 };
 

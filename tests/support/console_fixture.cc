@@ -1,13 +1,9 @@
 #include "support/console_fixture.h"
 
+#include "support/screen_text.h"
+
 namespace testing_host {
 
-std::string ConsoleOnScreen::Row(int row) const {
-  std::string text;
-  for (int column = 1; column <= host::DisplayMemory::kColumns; ++column) {
-    text.push_back(static_cast<char>(console.memory().At(row, column).code));
-  }
-  return text;
-}
+std::string ConsoleOnScreen::Row(int row) const { return RowText(console.memory(), row); }
 
 }  // namespace testing_host
