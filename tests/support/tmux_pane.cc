@@ -112,9 +112,16 @@ TmuxPane::TmuxPane(const std::string& command, const std::string& working_direct
     : socket_("qtboard-test-" + std::to_string(getpid()) + "-" +
               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {
   Tmux("new-session -d -x 80 -y 25 -c " + Quote(working_directory) + " " + Quote(command));
+  socket_path_ = Tmux("display -p '#{socket_path}'");
+  while (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();
 }
 
-TmuxPane::~TmuxPane() { Tmux("kill-server"); }
+TmuxPane::~TmuxPane() {
+  Tmux("kill-server");
+  // The server leaves its socket behind.
+  std::error_code ignored;
+  if (!socket_path_.empty()) std::filesystem::remove(socket_path_, ignored);
+}
 
 std::string TmuxPane::Tmux(const std::string& arguments) const {
   return Run("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>&1");

@@ -45,6 +45,7 @@ class TmuxPane {
  private:
   std::string Tmux(const std::string& arguments) const;
   std::string socket_;
+  std::string socket_path_;
 };
 
 // Splits a `capture-pane -e` line into cells, following its SGR sequences.
