@@ -52,12 +52,7 @@ void Console::MoveCursor(std::optional<int> row, std::optional<int> column) {
   screen_.MoveTo(row.value_or(screen_.row()), column.value_or(screen_.column()));
 }
 
-void Console::WriteText(std::string_view text, Ending ending) {
-  statement_open_ = true;
-  ApplyLineFit(text.size());
-  ShowText(text);
-  FinishItem(ending);
-}
+void Console::WriteText(std::string_view text, Ending ending) { WriteItem(text, /*fit_line=*/true, ending); }
 
 void Console::WriteItem(std::string_view text, bool fit_line, Ending ending) {
   statement_open_ = true;
