@@ -54,8 +54,6 @@ class Console {
   // The hardware cursor goes back to the screen writer's cursor, for the end.
   void PlaceHardwareCursor() { screen_.PlaceHardwareCursor(); }
 
-  bool screen_is_route() const { return routes_.display != nullptr; }
-  bool keyboard_is_route() const { return routes_.keyboard != nullptr; }
 
   const Screen& screen() const { return screen_; }
   const host::DisplayMemory& memory() const { return memory_; }
