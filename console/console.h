@@ -54,7 +54,6 @@ class Console {
   // The hardware cursor goes back to the screen writer's cursor, for the end.
   void PlaceHardwareCursor() { screen_.PlaceHardwareCursor(); }
 
-
   const Screen& screen() const { return screen_; }
   const host::DisplayMemory& memory() const { return memory_; }
   int foreground() const { return foreground_; }
