@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frame/end_sequence.h"
+#include "frame/fatal_report.h"
 #include "frame/run_time_error.h"
 
 namespace frame {
@@ -36,25 +37,12 @@ console::Routes FixRoutes(host::Host& host) {
   return routes;
 }
 
-}  // namespace
-
-int RunProgram(host::Host& host, const ProgramEntry& entry) {
-  host::System& system = host.system();
-  host::StandardHandles& standard = host.standard_handles();
-
-  const host::SystemVersion version = system.Version();
-  if (version.major < 2) return 0;
-  AnnounceSoftwareArithmetic(system, standard);
-  if (version.major == 2 && version.minor < 10) {
-    standard.Write("\r\nRequires DOS 2.10 or later\r\n");
-    standard.Flush();
-    return 0;
-  }
-
+// The console, the channels and the program entry, then the way out.
+void RunEntryWithServices(host::Host& host, const ProgramEntry& entry) {
   const console::Routes routes = FixRoutes(host);
   console::Console console(routes);
   seqio::Channels channels(host.files());
-  EndSequence end(system, routes, console, channels);
+  EndSequence end(host.system(), routes, console, channels);
   Services services{console, channels};
   try {
     entry(services);
@@ -65,6 +53,29 @@ int RunProgram(host::Host& host, const ProgramEntry& entry) {
     end.Report(RunTimeError{7, CurrentCallSite()});
   }
   end.Run();
+}
+
+}  // namespace
+
+int RunProgram(host::Host& host, const ProgramEntry& entry) {
+  host::System& system = host.system();
+  host::StandardHandles& standard = host.standard_handles();
+
+  const host::SystemVersion version = system.Version();
+  if (version.major < 2) return 0;
+  try {
+    AnnounceSoftwareArithmetic(system, standard);
+    if (version.major == 2 && version.minor < 10) {
+      standard.Write("\r\nRequires DOS 2.10 or later\r\n");
+      standard.Flush();
+      return 0;
+    }
+    RunEntryWithServices(host, entry);
+  } catch (const std::bad_alloc&) {
+    // Too little memory to set the console up: the report goes out as plain bytes.
+    standard.Write(FatalReport(RunTimeError{7, CurrentCallSite()}));
+    standard.Flush();
+  }
   return 0;
 }
 

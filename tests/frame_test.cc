@@ -192,6 +192,17 @@ TEST(FatalError, RunningOutOfMemoryIsErrorSeven) {
   EXPECT_EQ(match[1], "Out of memory");
 }
 
+TEST(FatalError, RunningOutOfMemoryBeforeTheConsoleIsSetUpIsErrorSevenToo) {
+  FrameRun run(true);
+  run.host.system_double.memory_runs_out = true;
+  bool entered = false;
+  EXPECT_EQ(run.Run([&](frame::Services&) { entered = true; }), 0);
+  EXPECT_FALSE(entered);
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(run.host.standard_double.output, match, kReport)) << run.host.standard_double.output;
+  EXPECT_EQ(match[1], "Out of memory");
+}
+
 TEST(OrderlyEnd, WritesNothingOfItsOwnAndPutsTheTerminalBack) {
   FrameRun run(true);
   run.host.keyboard_double.keys = {'q'};

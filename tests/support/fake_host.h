@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,7 +20,12 @@ class FakeSystem final : public host::System {
   std::chrono::milliseconds paused{0};
 
   host::SystemVersion Version() override { return version; }
-  std::vector<std::string> Environment() override { return environment; }
+  bool memory_runs_out = false;  // asking for the environment throws std::bad_alloc
+
+  std::vector<std::string> Environment() override {
+    if (memory_runs_out) throw std::bad_alloc();
+    return environment;
+  }
   void Pause(std::chrono::milliseconds length) override { paused += length; }
 };
 
