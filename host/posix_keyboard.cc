@@ -35,12 +35,14 @@ PosixKeyboard::~PosixKeyboard() { Restore(); }
 
 std::optional<std::uint8_t> PosixKeyboard::NextByte(int timeout_ms) {
   while (!gone_) {
-    pollfd ready[2] = {{fd_, POLLIN, 0}, {terminal_guard::RepaintFd(), POLLIN, 0}};
+    pollfd ready[2] = {{fd_, POLLIN, 0}, {terminal_guard::RequestFd(), POLLIN, 0}};
     const int polled = poll(ready, ready[1].fd >= 0 ? 2 : 1, timeout_ms);
     if (polled < 0 && errno == EINTR) continue;
     if (polled == 0) return std::nullopt;
     if (polled < 0 || (ready[0].revents & (POLLERR | POLLNVAL)) != 0) break;
-    if (terminal_guard::TakeRepaintRequest() && repaint_) repaint_();
+    const terminal_guard::Requests requests = terminal_guard::TakeRequests();
+    if (requests.end) break;
+    if (requests.repaint && repaint_) repaint_();
     if ((ready[0].revents & (POLLIN | POLLHUP)) == 0) continue;
     std::uint8_t byte = 0;
     const ssize_t got = read(fd_, &byte, 1);

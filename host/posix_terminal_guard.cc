@@ -20,10 +20,13 @@ struct Saved {
 };
 
 Saved saved;
-int repaint_pipe[2] = {-1, -1};
+int request_pipe[2] = {-1, -1};
+constexpr char kRepaint = 'r';
+constexpr char kEnd = 'e';
 bool installed = false;
 
-constexpr int kFatalSignals[] = {SIGHUP, SIGTERM, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kEndSignals[] = {SIGHUP, SIGTERM};
 
 void PutTerminalBack() {
   if (saved.output_fd >= 0 && saved.reset_length > 0) {
@@ -32,10 +35,9 @@ void PutTerminalBack() {
   if (saved.input_fd >= 0) tcsetattr(saved.input_fd, TCSANOW, &saved.original);
 }
 
-void AskForRepaint() {
-  if (repaint_pipe[1] < 0) return;
-  const char byte = 'r';
-  [[maybe_unused]] const ssize_t ignored = write(repaint_pipe[1], &byte, 1);
+void Ask(char request) {
+  if (request_pipe[1] < 0) return;
+  [[maybe_unused]] const ssize_t ignored = write(request_pipe[1], &request, 1);
 }
 
 extern "C" void OnFatalSignal(int number) {
@@ -52,13 +54,25 @@ extern "C" void OnStop(int) {
   // Continued: back into raw mode, and the screen painted anew.
   signal(SIGTSTP, OnStop);
   if (saved.input_fd >= 0) tcsetattr(saved.input_fd, TCSANOW, &saved.raw);
-  AskForRepaint();
+  Ask(kRepaint);
+  errno = saved_errno;
+}
+
+// Only the key wait can end the program the orderly way; without a keyboard to
+// wait on, the signal ends it as it would have.
+extern "C" void OnEndSignal(int number) {
+  if (saved.input_fd < 0) {
+    OnFatalSignal(number);
+    return;
+  }
+  const int saved_errno = errno;
+  Ask(kEnd);
   errno = saved_errno;
 }
 
 extern "C" void OnRepaintSignal(int) {
   const int saved_errno = errno;
-  AskForRepaint();
+  Ask(kRepaint);
   errno = saved_errno;
 }
 
@@ -86,25 +100,31 @@ void SetResetSequence(int fd, std::string_view bytes) {
 void Install() {
   if (installed) return;
   installed = true;
-  if (pipe(repaint_pipe) == 0) {
-    for (const int fd : repaint_pipe) {
+  if (pipe(request_pipe) == 0) {
+    for (const int fd : request_pipe) {
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
   for (const int number : kFatalSignals) Handle(number, OnFatalSignal);
+  for (const int number : kEndSignals) Handle(number, OnEndSignal);
   Handle(SIGTSTP, OnStop);
   Handle(SIGWINCH, OnRepaintSignal);
   Handle(SIGCONT, OnRepaintSignal);
 }
 
-int RepaintFd() { return repaint_pipe[0]; }
+int RequestFd() { return request_pipe[0]; }
 
-bool TakeRepaintRequest() {
-  bool asked = false;
+Requests TakeRequests() {
+  Requests requests;
   char bytes[64];
-  while (repaint_pipe[0] >= 0 && read(repaint_pipe[0], bytes, sizeof bytes) > 0) asked = true;
-  return asked;
+  for (ssize_t got; request_pipe[0] >= 0 && (got = read(request_pipe[0], bytes, sizeof bytes)) > 0;) {
+    for (ssize_t i = 0; i < got; ++i) {
+      requests.repaint = requests.repaint || bytes[i] == kRepaint;
+      requests.end = requests.end || bytes[i] == kEnd;
+    }
+  }
+  return requests;
 }
 
 void Disarm() {

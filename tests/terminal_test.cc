@@ -126,6 +126,20 @@ TEST(Terminal, TheBoardShowsEveryTextAtItsColumnsInItsColours) {
   EXPECT_EQ(program.pane.CaptureText().front(), "");
 }
 
+TEST(Terminal, AHangUpOrATerminateRequestIsAnOrderlyEnd) {
+  for (const int signal : {SIGHUP, SIGTERM}) {
+    ProgramInTerminal program;
+    ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+    const int pid = program.pane.ChildOfShell();
+    ASSERT_GT(pid, 0);
+    kill(pid, signal);
+    ASSERT_TRUE(program.WaitForExit()) << "signal " << signal << "\n" << program.pane.Dump();
+    EXPECT_EQ(program.directory.Read("exit.code"), "0\n") << "signal " << signal;
+    EXPECT_EQ(program.directory.Read("stty.after"), program.directory.Read("stty.before")) << "signal " << signal;
+    EXPECT_TRUE(program.pane.CursorVisible()) << "signal " << signal;
+  }
+}
+
 TEST(Terminal, AMissingFileShowsTheReportAndWaitsForAKey) {
   ProgramInTerminal program;
   std::filesystem::remove(program.directory.path() / "TB.ASC");
