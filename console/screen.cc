@@ -33,10 +33,13 @@ void Screen::MoveTo(int row, int column) {
   PlaceHardwareCursor();
 }
 
+std::vector<host::Cell>::iterator Screen::RowStart(int row) {
+  return memory_.cells.begin() + static_cast<std::ptrdiff_t>(row - 1) * kWidth;
+}
+
 void Screen::ScrollViewport(std::uint8_t attribute) {
-  const auto row_start = [&](int row) { return memory_.cells.begin() + (row - 1) * kWidth; };
-  std::copy(row_start(2), row_start(kHeight), row_start(1));
-  std::fill(row_start(kHeight - 1), row_start(kHeight), host::Cell{' ', attribute});
+  std::copy(RowStart(2), RowStart(kHeight), RowStart(1));
+  std::fill(RowStart(kHeight - 1), RowStart(kHeight), host::Cell{' ', attribute});
 }
 
 void Screen::PlaceHardwareCursor() {
@@ -55,10 +58,10 @@ void Screen::WriteDirect(std::uint8_t byte) {
     if (row < kHeight) {
       ++row;
     } else {
-      const auto row_start = [&](int r) { return memory_.cells.begin() + (r - 1) * kWidth; };
+      // The whole screen scrolls, the last row included.
       const std::uint8_t attribute = memory_.At(row, column).attribute;
-      std::copy(row_start(2), memory_.cells.end(), row_start(1));
-      std::fill(row_start(kHeight), memory_.cells.end(), host::Cell{' ', attribute});
+      std::copy(RowStart(2), memory_.cells.end(), RowStart(1));
+      std::fill(RowStart(kHeight), memory_.cells.end(), host::Cell{' ', attribute});
     }
   } else {
     memory_.At(row, column).code = byte;

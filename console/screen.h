@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "host/display_memory.h"
 
@@ -39,6 +40,7 @@ class Screen {
 
  private:
   void ScrollViewport(std::uint8_t attribute);
+  std::vector<host::Cell>::iterator RowStart(int row);
 
   host::DisplayMemory& memory_;
   int row_ = 1;
