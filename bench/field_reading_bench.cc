@@ -61,9 +61,7 @@ void ReadWholeFile(benchmark::State& state, std::string_view record) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-void BM_QuoteRecords(benchmark::State& state) {
-  ReadWholeFile(state, "940615,98.50,98.75,98.25,98.60,1234,5678\r\n");
-}
+void BM_QuoteRecords(benchmark::State& state) { ReadWholeFile(state, "940615,98.50,98.75,98.25,98.60,1234,5678\r\n"); }
 BENCHMARK(BM_QuoteRecords);
 
 void BM_LongDecimals(benchmark::State& state) {

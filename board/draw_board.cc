@@ -11,8 +11,7 @@ using console::Ending;
 
 constexpr std::string_view kTitle = "                           Vantrel Quote DOOR Ver. 2.2";
 constexpr std::string_view kHeading = "                       INDEX/INTEREST RATE LATEST ENTRIES";
-constexpr std::string_view kColumnHeader =
-    "        COMMODITY      SP500    TNOTE    TBILL    TBOND    EURO      MUNI";
+constexpr std::string_view kColumnHeader = "        COMMODITY      SP500    TNOTE    TBILL    TBOND    EURO      MUNI";
 constexpr std::string_view kPricePattern = "#.####";
 constexpr int kRuleCode = 196;
 

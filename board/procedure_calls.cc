@@ -8,8 +8,7 @@ namespace {
 
 // The board procedure's source files, each a part of its own in the code locations,
 // so sites on the same line of two files never share an address.
-constexpr std::array<std::string_view, 3> kProcedureFiles = {"board_driver.cc", "quote_loading.cc",
-                                                             "draw_board.cc"};
+constexpr std::array<std::string_view, 3> kProcedureFiles = {"board_driver.cc", "quote_loading.cc", "draw_board.cc"};
 
 unsigned PartOf(std::string_view file) {
   const std::string_view name = file.substr(file.find_last_of('/') + 1);

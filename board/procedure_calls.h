@@ -53,8 +53,7 @@ class ProcedureCalls {
     Enter(here);
     console().WriteNumber(value, ending);
   }
-  void WriteNumberPattern(float value, std::string_view pattern, console::Ending ending,
-                          Here here = Here::current()) {
+  void WriteNumberPattern(float value, std::string_view pattern, console::Ending ending, Here here = Here::current()) {
     Enter(here);
     console().WriteNumberPattern(value, pattern, ending);
   }

@@ -16,9 +16,7 @@ std::uint8_t AttributeOf(int foreground, int background) {
   return static_cast<std::uint8_t>(foreground % 16 + 16 * (background % 8) + (foreground >= 16 ? 128 : 0));
 }
 
-bool InRange(std::optional<int> value, int low, int high) {
-  return !value || (*value >= low && *value <= high);
-}
+bool InRange(std::optional<int> value, int low, int high) { return !value || (*value >= low && *value <= high); }
 
 }  // namespace
 
@@ -32,8 +30,7 @@ Console::Console(Routes routes) : routes_(routes) {
 
 void Console::ClearScreen() { screen_.Clear(attribute_); }
 
-void Console::SetColor(std::optional<int> foreground, std::optional<int> background,
-                       std::optional<int> border) {
+void Console::SetColor(std::optional<int> foreground, std::optional<int> background, std::optional<int> border) {
   if (!foreground && !background && !border) frame::RaiseRunTimeError(5);
   if (!InRange(foreground, 0, 31) || !InRange(background, 0, 15) || !InRange(border, 0, 15)) {
     frame::RaiseRunTimeError(5);

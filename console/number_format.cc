@@ -145,8 +145,7 @@ void PutOverflowField(TextSink& sink, bool negative, const PointSplit& split) {
 
 // One integer position stays free for the sign: the mantissa has one integer
 // digit less than the pattern has positions.
-void PutOverflowExponentField(TextSink& sink, bool negative, BinaryMagnitude magnitude,
-                              NumericPattern pattern) {
+void PutOverflowExponentField(TextSink& sink, bool negative, BinaryMagnitude magnitude, NumericPattern pattern) {
   const int mantissa_integer_digits = pattern.integer_positions - 1;
   const DecimalDigits mantissa =
       RoundToSignificantDigits(magnitude, mantissa_integer_digits + pattern.fraction_positions);
@@ -200,8 +199,7 @@ std::size_t FormatSingleInto(float value, std::span<char, kMaxFreeFormLength> ou
   return sink.length();
 }
 
-std::size_t FormatPatternInto(float value, NumericPattern pattern,
-                              std::span<char, kMaxPatternFormLength> out) {
+std::size_t FormatPatternInto(float value, NumericPattern pattern, std::span<char, kMaxPatternFormLength> out) {
   TextSink sink(out);
   if (!std::isfinite(value)) {
     sink.Put('%');

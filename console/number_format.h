@@ -39,8 +39,7 @@ inline constexpr std::size_t kMaxPatternFormLength = NumericPattern::kMaxWidth +
 std::size_t FormatSingleInto(float value, std::span<char, kMaxFreeFormLength> out);
 // The pattern form, with "%" in front when the value needs more positions. The
 // pattern is one that ParseNumericPattern gave.
-std::size_t FormatPatternInto(float value, NumericPattern pattern,
-                              std::span<char, kMaxPatternFormLength> out);
+std::size_t FormatPatternInto(float value, NumericPattern pattern, std::span<char, kMaxPatternFormLength> out);
 
 Text FormatSingle(float value);
 // A pattern that ParseNumericPattern refuses is an illegal function call (error 5).

@@ -10,8 +10,7 @@ namespace frame {
 // The way out, after an orderly end (`current_error` 0) and after a fatal report.
 class EndSequence {
  public:
-  EndSequence(host::System& system, const console::Routes& routes, console::Console& console,
-              seqio::Channels& channels)
+  EndSequence(host::System& system, const console::Routes& routes, console::Console& console, seqio::Channels& channels)
       : system_(system), routes_(routes), console_(console), channels_(channels) {}
 
   // Writes the fatal report through the direct console output.

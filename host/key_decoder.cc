@@ -11,8 +11,8 @@ constexpr int kExtendedKey = 0;
 constexpr int kBackspace = 8;
 
 bool GivesCodeWithAlt(std::uint8_t byte) {
-  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-         byte == '-' || byte == '=';
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '-' ||
+         byte == '=';
 }
 
 }  // namespace

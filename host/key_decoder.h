@@ -32,8 +32,8 @@ class KeyDecoder {
 
   bool utf8_;
   State state_ = State::kIdle;
-  int parameter_ = 0;        // the current numeric parameter of a control sequence
-  int modifier_ = 0;         // its second parameter, the xterm modifier (1 + Shift/Alt/Ctrl bits)
+  int parameter_ = 0;  // the current numeric parameter of a control sequence
+  int modifier_ = 0;   // its second parameter, the xterm modifier (1 + Shift/Alt/Ctrl bits)
   int parameter_index_ = 0;
   char32_t code_point_ = 0;  // a UTF-8 character being gathered
   int continuation_bytes_ = 0;

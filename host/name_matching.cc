@@ -20,9 +20,8 @@ void NameMatch::Consider(std::string_view host_name) {
 }
 
 bool NameMatch::Matches(std::string_view host_name) const {
-  return host_name.size() == dos_name_.size() &&
-         std::equal(host_name.begin(), host_name.end(), dos_name_.begin(),
-                    [](char host, char dos) { return UpperCase(host) == dos; });
+  return host_name.size() == dos_name_.size() && std::equal(host_name.begin(), host_name.end(), dos_name_.begin(),
+                                                            [](char host, char dos) { return UpperCase(host) == dos; });
 }
 
 }  // namespace host

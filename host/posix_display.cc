@@ -50,9 +50,7 @@ PosixDisplay::Capabilities PosixDisplay::LoadCapabilities(int fd) {
   return caps;
 }
 
-void PosixDisplay::AppendMove(int row, int column) {
-  out_ += tiparm(caps_.move.c_str(), row - 1, column - 1);
-}
+void PosixDisplay::AppendMove(int row, int column) { out_ += tiparm(caps_.move.c_str(), row - 1, column - 1); }
 
 void PosixDisplay::AppendAttribute(std::uint8_t attribute) {
   const int foreground = attribute & 0x0F;

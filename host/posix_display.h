@@ -23,14 +23,14 @@ class PosixDisplay final : public Display {
 
  private:
   struct Capabilities {
-    std::string move;            // cup, a tiparm format
+    std::string move;              // cup, a tiparm format
     std::string reset_attributes;  // sgr0
-    std::string foreground;      // setaf, a tiparm format
-    std::string background;      // setab
+    std::string foreground;        // setaf, a tiparm format
+    std::string background;        // setab
     std::string bold;
     std::string blink;
-    std::string hide_cursor;     // civis
-    std::string show_cursor;     // cnorm
+    std::string hide_cursor;       // civis
+    std::string show_cursor;       // cnorm
     std::string auto_margins_off;  // rmam
     std::string auto_margins_on;   // smam
     int colours = 8;

@@ -1,6 +1,5 @@
 #include "host/posix_files.h"
 
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -8,6 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "host/name_matching.h"
@@ -156,8 +156,7 @@ int OpenBelowByWalking(int root, const std::string& path, int flags) {
 
 PosixFiles::PosixFiles() : PosixFiles(".") {}
 
-PosixFiles::PosixFiles(const std::string& root)
-    : root_(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+PosixFiles::PosixFiles(const std::string& root) : root_(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
 
 PosixFiles::~PosixFiles() {
   if (root_ >= 0) close(root_);

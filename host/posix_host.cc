@@ -1,7 +1,8 @@
 #include "host/posix_host.h"
 
-#include <csignal>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "host/posix_terminal_guard.h"
 

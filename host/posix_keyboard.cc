@@ -1,8 +1,9 @@
 #include "host/posix_keyboard.h"
 
-#include <cerrno>
 #include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "host/posix_locale.h"
 #include "host/posix_terminal_guard.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <termios.h>
+
+#include <functional>
 
 #include "host/key_decoder.h"
 #include "host/terminal.h"

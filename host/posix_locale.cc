@@ -1,8 +1,9 @@
 #include "host/posix_locale.h"
 
+#include <langinfo.h>
+
 #include <clocale>
 #include <cstring>
-#include <langinfo.h>
 
 namespace host {
 

@@ -1,7 +1,8 @@
 #include "host/posix_standard_handles.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace host {
 

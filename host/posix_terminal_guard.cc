@@ -1,11 +1,12 @@
 #include "host/posix_terminal_guard.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace host::terminal_guard {
 namespace {

@@ -10,9 +10,9 @@ namespace seqio {
 namespace {
 
 // Every power of ten up to 10^22 is a double exactly.
-constexpr std::array<double, 23> kExactPowersOfTen{
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLargestExactPower = 22;
 constexpr std::uint64_t kLargestExactInteger = std::uint64_t{1} << 53;
 
@@ -48,8 +48,7 @@ double DecimalToDouble(std::uint64_t significand, int digit_count, int exponent)
   const int order = digit_count - 1 + exponent;
   if (order > kHighestDoubleOrder) frame::RaiseRunTimeError(6);
   if (order < kLowestDoubleOrder) return 0;
-  if (significand <= kLargestExactInteger && exponent >= -kLargestExactPower &&
-      exponent <= kLargestExactPower) {
+  if (significand <= kLargestExactInteger && exponent >= -kLargestExactPower && exponent <= kLargestExactPower) {
     return ExactOperandsToDouble(significand, exponent);
   }
   return CorrectlyRoundedToDouble(significand, exponent, order);

@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kLongestPath = 129;
 constexpr std::string_view kForbiddenInName = "*?\"+,:;<=>[]|";
 constexpr std::array<std::string_view, 9> kDeviceNames{"KYBD", "SCRN", "CONS", "COM1", "COM2",
-                                                        "LPT1", "LPT2", "LPT3", "PIPE"};
+                                                       "LPT1", "LPT2", "LPT3", "PIPE"};
 
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 

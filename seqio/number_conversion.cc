@@ -67,7 +67,8 @@ ReadNumber ReadAmpersandForm(std::string_view text) {
   ReadNumber number;
   number.following = at < examined.size() ? examined[at] : kNoCharacter;
   const bool short_form = (bits >> 16) == 0 && number.following != '&';
-  const std::int32_t value = short_form ? std::int32_t{static_cast<std::int16_t>(bits)} : static_cast<std::int32_t>(bits);
+  const std::int32_t value =
+      short_form ? std::int32_t{static_cast<std::int16_t>(bits)} : static_cast<std::int32_t>(bits);
   number.value = value;
   number.fits_integer = value >= -32768 && value <= 32767;
   number.fits_long_integer = true;

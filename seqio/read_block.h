@@ -25,7 +25,8 @@ class ReadBlock {
   int Next() {
     if (position_ < valid_) [[likely]] {
       const std::uint8_t byte = bytes_[position_++];
-      if (byte != kCtrlZ) [[likely]] return byte;
+      if (byte != kCtrlZ) [[likely]]
+        return byte;
       MarkEndAtCtrlZ();
       return kEndOfFile;
     }

@@ -1,6 +1,6 @@
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "board/board_driver.h"
 #include "frame/program.h"
@@ -113,8 +113,7 @@ TEST(BoardLayout, TheSampleDataGoesToStandardOutputByteForByte) {
   const std::string expected =
       "\r\n\r\n\r\n"
       "                           Vantrel Quote DOOR Ver. 2.2\r\n" +
-      rule27 + "\r\n" +
-      "                       INDEX/INTEREST RATE LATEST ENTRIES\r\n" + rule34 + "\r\n" +
+      rule27 + "\r\n" + "                       INDEX/INTEREST RATE LATEST ENTRIES\r\n" + rule34 + "\r\n" +
       "\r\n\r\n"
       "        COMMODITY      SP500    TNOTE    TBILL    TBOND    EURO      MUNI\r\n" +
       rule66 + "\r\n" +

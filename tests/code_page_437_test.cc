@@ -1,8 +1,8 @@
 #include "host/code_page_437.h"
 
-#include <set>
-
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 

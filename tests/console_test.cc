@@ -1,8 +1,8 @@
 #include "console/console.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "console/text.h"
 #include "frame/run_time_error.h"
@@ -106,8 +106,8 @@ TEST_P(NextZone, MovesToTheNextReachableZoneOrEndsTheLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, NextZone,
                          testing::Values(ZoneCase{13, {10, 15}, 2}, ZoneCase{14, {10, 15}, 1},
                                          ZoneCase{15, {10, 29}, 14}, ZoneCase{43, {10, 57}, 14},
-                                         ZoneCase{56, {10, 57}, 1}, ZoneCase{57, {11, 1}, 0},
-                                         ZoneCase{60, {11, 1}, 0}, ZoneCase{81, {11, 1}, 0}));
+                                         ZoneCase{56, {10, 57}, 1}, ZoneCase{57, {11, 1}, 0}, ZoneCase{60, {11, 1}, 0},
+                                         ZoneCase{81, {11, 1}, 0}));
 
 TEST(NextZone, FromColumnOneWritesFourteenSpaces) {
   ConsoleOnScreen c;
@@ -194,8 +194,8 @@ struct Snapshot {
 };
 
 Snapshot Take(const ConsoleOnScreen& c) {
-  return Snapshot{c.Cursor(),        c.console.foreground(), c.console.background(), c.console.border(),
-                  c.console.attribute(), c.console.memory().cells};
+  return Snapshot{c.Cursor(),         c.console.foreground(), c.console.background(),
+                  c.console.border(), c.console.attribute(),  c.console.memory().cells};
 }
 
 TEST(ArgumentChecks, RefusedCallsRaiseFiveAndChangeNothing) {
@@ -240,7 +240,7 @@ struct ColourCase {
 
 TEST(SetColor, BuildsTheAttributeFromForegroundBackgroundAndBlink) {
   const ColourCase cases[] = {
-      {10, 0, 10}, {15, 0, 15}, {9, std::nullopt, 9}, {std::nullopt, 4, 7 + 64}, {16 + 2, 1, 2 + 16 + 128},
+      {10, 0, 10},    {15, 0, 15}, {9, std::nullopt, 9}, {std::nullopt, 4, 7 + 64}, {16 + 2, 1, 2 + 16 + 128},
       {7, 9, 7 + 16},  // backgrounds 8-15 show as 0-7
   };
   for (const ColourCase& t : cases) {

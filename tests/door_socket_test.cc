@@ -1,16 +1,15 @@
 // The door as a host runs it for a caller: standard input and output both the
 // caller's connection, here one end of a socket pair.
-#include <chrono>
-#include <csignal>
-#include <string>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <string>
 
 namespace {
 
@@ -48,7 +47,8 @@ class DoorOnSocket {
     for (int i = 0; i < times; ++i) expected += kQuitLine;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!transcript_.ends_with(expected)) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       pollfd ready{caller_, POLLIN, 0};
       if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
@@ -59,7 +59,9 @@ class DoorOnSocket {
     }
     return true;
   }
-  void Send(const std::string& keys) const { ASSERT_EQ(write(caller_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+  void Send(const std::string& keys) const {
+    ASSERT_EQ(write(caller_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
   void HangUp() {
     close(caller_);
     caller_ = -1;

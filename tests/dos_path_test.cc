@@ -1,10 +1,11 @@
+#include "seqio/dos_path.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "frame/run_time_error.h"
-#include "seqio/dos_path.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -35,7 +36,11 @@ TEST(DosPath, FormsTheFullUpperCasedPath) {
       {"..\\x", "SUB", "C:\\X"},
       {"a\\\\b", "", "C:\\A\\B"},
       {"\\", "", "C:\\"},
-      {"\x82" "a.asc", "", "C:\\\x82" "A.ASC"},  // only a to z change case
+      {"\x82"
+       "a.asc",
+       "",
+       "C:\\\x82"
+       "A.ASC"},  // only a to z change case
       {".x", "", "C:\\.X"},
       {long_component, "", "C:\\" + long_component},
       {"..\\x", "", "", 64},

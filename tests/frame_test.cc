@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <regex>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "frame/fatal_report.h"
 #include "frame/message_table.h"
@@ -26,8 +26,7 @@ struct FrameRun {
   FakeHost host;
 };
 
-const std::regex kReport(
-    "\r\n([A-Za-z/ -]+) in module QTBOARD  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n");
+const std::regex kReport("\r\n([A-Za-z/ -]+) in module QTBOARD  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n");
 
 TEST(StartUp, SystemVersionOneEndsWithNothingWritten) {
   FrameRun run;

@@ -1,9 +1,9 @@
 #include "host/key_decoder.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,22 +33,22 @@ TEST(KeyDecoder, EscapeSequencesAreOneCodeZeroWithNothingLeftOver) {
     const char* bytes;
     std::vector<int> keys;
   } cases[] = {
-      {"\033[A", {0}},            // Up
-      {"\033OP", {0}},            // F1
-      {"\033[15~", {0}},          // F5
-      {"\033[24;2~", {0}},        // Shift-F12
-      {"\033[1;5D", {0}},         // Ctrl-Left
-      {"\033[5~q", {0, 'q'}},     // Page Up, then a key
-      {"\033[Z", {0}},            // Shift-Tab
-      {"\033[1;5A", {}},          // Ctrl-Up has no code
-      {"\033[1;5B", {}},          // Ctrl-Down neither
-      {"\033[1;2A", {0}},         // Shift-Up is Up
-      {"\033x", {0}},             // Alt-x
-      {"\0339", {0}},             // Alt-9
-      {"\033=", {0}},             // Alt-=
-      {"\033\r", {}},             // Alt-Enter is passed over
-      {"\033\x7F", {}},           // Alt-Backspace too
-      {"\033", {27}},             // Esc alone, after the timeout
+      {"\033[A", {0}},         // Up
+      {"\033OP", {0}},         // F1
+      {"\033[15~", {0}},       // F5
+      {"\033[24;2~", {0}},     // Shift-F12
+      {"\033[1;5D", {0}},      // Ctrl-Left
+      {"\033[5~q", {0, 'q'}},  // Page Up, then a key
+      {"\033[Z", {0}},         // Shift-Tab
+      {"\033[1;5A", {}},       // Ctrl-Up has no code
+      {"\033[1;5B", {}},       // Ctrl-Down neither
+      {"\033[1;2A", {0}},      // Shift-Up is Up
+      {"\033x", {0}},          // Alt-x
+      {"\0339", {0}},          // Alt-9
+      {"\033=", {0}},          // Alt-=
+      {"\033\r", {}},          // Alt-Enter is passed over
+      {"\033\x7F", {}},        // Alt-Backspace too
+      {"\033", {27}},          // Esc alone, after the timeout
   };
   for (const auto& t : cases) EXPECT_EQ(Decode(t.bytes), t.keys) << testing::PrintToString(std::string(t.bytes));
 }
@@ -63,11 +63,15 @@ TEST(KeyDecoder, AnUnfinishedSequenceIsDroppedAtTheTimeout) {
 }
 
 TEST(KeyDecoder, Utf8CharactersBecomeTheirCodePage437Codes) {
-  EXPECT_EQ(Decode("\xC3\xA4"), (std::vector<int>{0x84}));        // ä
-  EXPECT_EQ(Decode("\xE2\x94\x80"), (std::vector<int>{196}));     // ─
-  EXPECT_EQ(Decode("\xC3\x87"), (std::vector<int>{0}));           // Ç is code 128, which gives 0
-  EXPECT_EQ(Decode("\xE2\x82\xAC" "a"), (std::vector<int>{'a'}));  // € has no code
-  EXPECT_EQ(Decode("\xC3" "a"), (std::vector<int>{'a'}));          // a broken sequence
+  EXPECT_EQ(Decode("\xC3\xA4"), (std::vector<int>{0x84}));     // ä
+  EXPECT_EQ(Decode("\xE2\x94\x80"), (std::vector<int>{196}));  // ─
+  EXPECT_EQ(Decode("\xC3\x87"), (std::vector<int>{0}));        // Ç is code 128, which gives 0
+  EXPECT_EQ(Decode("\xE2\x82\xAC"
+                   "a"),
+            (std::vector<int>{'a'}));  // € has no code
+  EXPECT_EQ(Decode("\xC3"
+                   "a"),
+            (std::vector<int>{'a'}));  // a broken sequence
 }
 
 TEST(KeyDecoder, WithoutUtf8HighBytesAreCodesAndOneTwentyEightGivesZero) {

@@ -1,10 +1,10 @@
+#include "host/name_matching.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "host/name_matching.h"
 
 namespace {
 

@@ -76,7 +76,10 @@ const std::vector<FieldCase>& Cases() {
       Gives("9\t8", 98.0f),
       Gives("9\n8", 98.0f),
       Gives("\t\n-\t1\t.\t5\tE\t1", -15.0f),
-      Gives(std::string("9\0" "8", 3), 98.0f),  // NUL dropped while cutting
+      Gives(std::string("9\0"
+                        "8",
+                        3),
+            98.0f),  // NUL dropped while cutting
       // Whatever follows the number is ignored.
       Gives("1.2.3", 1.2f),
       Gives("98.5x", 98.5f),

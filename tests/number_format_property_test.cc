@@ -21,8 +21,14 @@ using namespace number_format_cases;
 // Every value is checked in the free form, in the board's pattern and in one of
 // these, taken in turn, so that every shape meets values of every size.
 constexpr const char* kPatternsInTurn[] = {
-    "##.##", "#.#", "###.#", "#####.###", "#.######################", "######################.#",
-    "##########.#######", "####.####",
+    "##.##",
+    "#.#",
+    "###.#",
+    "#####.###",
+    "#.######################",
+    "######################.#",
+    "##########.#######",
+    "####.####",
 };
 
 // Compares the formats with the reference and keeps the first few differences.
@@ -129,7 +135,8 @@ TEST(NumberFormatProperty, SeventhDigitBoundariesMatchTheReference) {
   Comparison comparison;
   for (int power = -46; power <= 38; ++power) {
     for (int i = 0; i < 500; ++i) {
-      const std::string text = std::to_string(1 + random() % 9) + "." + Digits(random, 6) + "5e" + std::to_string(power);
+      const std::string text =
+          std::to_string(1 + random() % 9) + "." + Digits(random, 6) + "5e" + std::to_string(power);
       comparison.CheckAround(SingleFromText(text), 2);
       comparison.CheckAround(-SingleFromText(text), 1);
     }

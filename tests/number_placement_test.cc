@@ -98,8 +98,7 @@ TEST(NumberPlacementOnStandardOutput, ItemsAreBytesAndTheLineFitUsesTheOutputCol
   console.WriteNumber(940615, Ending::kNone);  // 8 bytes, 7 columns left
   console.WriteNumberPattern(99999, "#.####", Ending::kNone);
   console.Flush();
-  EXPECT_EQ(host.standard_double.output,
-            " 15 4.5635\r\n" + std::string(73, 'x') + "\r\n 940615 %99999.0000");
+  EXPECT_EQ(host.standard_double.output, " 15 4.5635\r\n" + std::string(73, 'x') + "\r\n 940615 %99999.0000");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "host/posix_files.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "host/posix_files.h"
 #include "support/temp_directory.h"
 
 namespace {

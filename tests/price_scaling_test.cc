@@ -1,8 +1,8 @@
+#include "board/price_scaling.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "board/price_scaling.h"
 
 namespace {
 
@@ -15,15 +15,8 @@ TEST(PriceScaling, APriceAboveTwoBecomesAHundredthOfItself) {
   const std::vector<ScalingCase> cases{
       {456.35f, 4.5634999f},  // shown as 4.5635
       {98.5f, 0.98499995f},   // shown as 0.9850
-      {2.01f, 0.0201f},
-      {1500.0f, 15.0f},
-      {100.0f, 1.0f},
-      {2.0000002f, 0.020000001f},
-      {2.0f, 2.0f},
-      {1.5f, 1.5f},
-      {0.0f, 0.0f},
-      {-5.0f, -5.0f},
-      {-456.35f, -456.35f},
+      {2.01f, 0.0201f},      {1500.0f, 15.0f}, {100.0f, 1.0f}, {2.0000002f, 0.020000001f}, {2.0f, 2.0f},
+      {1.5f, 1.5f},          {0.0f, 0.0f},     {-5.0f, -5.0f}, {-456.35f, -456.35f},
   };
   for (const ScalingCase& c : cases) {
     EXPECT_EQ(board::ScalePrice(c.price), c.scaled) << c.price;

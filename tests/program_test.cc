@@ -1,10 +1,11 @@
-#include <regex>
-#include <string>
+#include "frame/program.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+
 #include "board/procedure_calls.h"
-#include "frame/program.h"
 #include "host/posix_host.h"
 #include "support/child_process.h"
 
@@ -49,13 +50,14 @@ TEST(RedirectedProgram, AFatalErrorWritesOneReportLineAndExitsWithoutWaiting) {
 TEST(RedirectedProgram, TheAddressIsStableFromRunToRunAndDiffersBetweenCallSites) {
   const auto run = [](int site) {
     return RunInChild([site] {
-      host::PosixHost host;
-      return frame::RunProgram(host, [site](frame::Services& services) {
-        board::ProcedureCalls calls(services);
-        if (site == 0) calls.MoveCursor(0, 1);
-        if (site == 1) calls.MoveCursor(0, 1);
-      });
-    }).output;
+             host::PosixHost host;
+             return frame::RunProgram(host, [site](frame::Services& services) {
+               board::ProcedureCalls calls(services);
+               if (site == 0) calls.MoveCursor(0, 1);
+               if (site == 1) calls.MoveCursor(0, 1);
+             });
+           })
+        .output;
   };
   EXPECT_EQ(run(0), run(0));
   EXPECT_NE(run(0), run(1));

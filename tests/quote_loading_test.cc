@@ -1,3 +1,5 @@
+#include "board/quote_loading.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,7 +8,6 @@
 
 #include "board/board_driver.h"
 #include "board/procedure_calls.h"
-#include "board/quote_loading.h"
 #include "console/console.h"
 #include "frame/program.h"
 #include "frame/run_time_error.h"
@@ -29,7 +30,8 @@ void WriteAllSeries(FakeFiles& files) {
                                        "C:\\TR.ASC", "C:\\ED.ASC", "C:\\MB.ASC"};
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const std::string n = std::to_string(i + 1);
-    files.files[paths[i]] = "1,1,1,1,1,1,1\r\n9" + n + ",1" + n + ",2" + n + ",3" + n + ",4" + n + ",5" + n + ",6" + n + "\r\n";
+    files.files[paths[i]] =
+        "1,1,1,1,1,1,1\r\n9" + n + ",1" + n + ",2" + n + ",3" + n + ",4" + n + ",5" + n + ",6" + n + "\r\n";
   }
 }
 

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "support/temp_directory.h"
 #include "support/tmux_pane.h"
@@ -107,9 +107,7 @@ TEST(Terminal, TheBoardShowsEveryTextAtItsColumnsInItsColours) {
   EXPECT_EQ(text_at(16, 9, 13), "CLOSE");
   EXPECT_EQ(text_at(17, 9, 12), "DATE");
 
-  const struct {
-    int first_row, last_row, colour;
-  } bands[] = {{4, 5, 10}, {7, 8, 9}, {11, 12, 12}, {13, 17, 14}};
+  const struct { int first_row, last_row, colour; } bands[] = {{4, 5, 10}, {7, 8, 9}, {11, 12, 12}, {13, 17, 14}};
   for (const auto& band : bands) {
     for (int row = band.first_row; row <= band.last_row; ++row) {
       for (int column = 1; column <= 80; ++column) {
@@ -144,9 +142,9 @@ TEST(Terminal, AMissingFileShowsTheReportAndWaitsForAKey) {
   ProgramInTerminal program;
   std::filesystem::remove(program.directory.path() / "TB.ASC");
   // The files were placed before the program started; start it again without TB.ASC.
-  TmuxPane pane(std::string("env TERM=xterm-256color LANG=C.UTF-8 ") + QTBOARD_BINARY +
-                    "; echo $? > exit.code; exec sleep 600",
-                program.directory.path().string());
+  TmuxPane pane(
+      std::string("env TERM=xterm-256color LANG=C.UTF-8 ") + QTBOARD_BINARY + "; echo $? > exit.code; exec sleep 600",
+      program.directory.path().string());
   const auto shows_prompt = [](const std::vector<std::string>& lines) {
     return lines.size() >= 15 && lines[14] == "Hit any key to return to system";
   };
@@ -181,7 +179,8 @@ TEST(Terminal, AContinueRepaintsTheBoard) {
   ASSERT_GT(pid, 0);
   // Something else writes over the screen while the program is away.
   std::ofstream(program.pane.TerminalDevice()) << "\033[20;1HSCRIBBLED OVER" << std::flush;
-  ASSERT_TRUE(program.pane.WaitFor([](const auto& lines) { return lines.size() >= 20 && lines[19].starts_with("SCRIBBLED"); }));
+  ASSERT_TRUE(
+      program.pane.WaitFor([](const auto& lines) { return lines.size() >= 20 && lines[19].starts_with("SCRIBBLED"); }));
   kill(pid, SIGCONT);
   EXPECT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
   program.pane.SendKeys("q");

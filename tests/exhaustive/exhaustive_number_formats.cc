@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
   for (std::thread& worker : workers) worker.join();
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("bits 0x%08" PRIx64 " to 0x%08" PRIx64 ": %" PRIu64 " finite Singles, %d mismatches%s, %u threads, %.0f s\n",
+  std::printf("bits 0x%08" PRIx64 " to 0x%08" PRIx64 ": %" PRIu64
+              " finite Singles, %d mismatches%s, %u threads, %.0f s\n",
               range.first, range.last, run.checked(), run.mismatches(),
               run.mismatches() >= kMostReported ? " (stopped early)" : "", thread_count, seconds);
   return run.mismatches() == 0 ? 0 : 1;

@@ -1,12 +1,13 @@
 #include "support/child_process.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
 
 #include "host/posix_host.h"
 

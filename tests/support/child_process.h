@@ -15,7 +15,7 @@ struct ChildOutcome {
   std::string output;
   bool exited = false;  // ended by exit, not by a signal
   int exit_code = -1;
-  int signal = 0;       // the signal that ended it, if one did
+  int signal = 0;  // the signal that ended it, if one did
   long peak_resident_kib = 0;
 };
 

@@ -33,8 +33,8 @@ class FakeStandardHandles final : public host::StandardHandles {
  public:
   bool output_is_terminal = false;
   bool input_is_terminal = false;
-  std::string input;         // bytes standard input will give
-  std::string output;        // bytes flushed to standard output
+  std::string input;   // bytes standard input will give
+  std::string output;  // bytes flushed to standard output
   std::string unflushed;
 
   bool OutputIsTerminal() override { return output_is_terminal; }
@@ -68,7 +68,7 @@ class FakeDisplay final : public host::Display {
 
 class FakeKeyboard final : public host::Keyboard {
  public:
-  std::deque<int> keys;      // codes to deliver; empty: the terminal is gone
+  std::deque<int> keys;         // codes to deliver; empty: the terminal is gone
   std::deque<int> typed_ahead;  // keys that DiscardTypeAhead drops
   int discards = 0;
   bool restored = false;
@@ -83,8 +83,8 @@ class FakeKeyboard final : public host::Keyboard {
 
 class FakeFiles final : public host::Files {
  public:
-  std::map<std::string, std::string> files;  // full DOS path -> contents
-  std::string current_directory;             // of drive C:, as CurrentDirectory gives it
+  std::map<std::string, std::string> files;    // full DOS path -> contents
+  std::string current_directory;               // of drive C:, as CurrentDirectory gives it
   std::map<std::string, OpenStatus> refusals;  // full DOS path -> how its open fails
   std::set<std::string> failing_reads;         // full DOS paths whose reads fail
   bool closes_fail = false;

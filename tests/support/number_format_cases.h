@@ -42,7 +42,7 @@ inline constexpr FormatCase kFreeForm[] = {
     {0.0001f, " .0001"},  // held as 0.0000999999974...: a carry out of seven nines
     {940615, " 940615"},
     {1234567, " 1234567"},
-    {1234567.5f, " 1234568"},  // an exact half goes up
+    {1234567.5f, " 1234568"},        // an exact half goes up
     {19940615.0f, " 1.994062E+07"},  // held as 19940616
     {12345678, " 1.234568E+07"},
     {10000000, " 1E+07"},
@@ -58,7 +58,7 @@ inline constexpr FormatCase kFreeForm[] = {
     // Digits the held value gives, not the decimal text.
     {9.9999995f, " 9.999999"},  // held as 9.99999904...
     {0.99999994f, " .9999999"},
-    {99999.99f, " 99999.99"},   // held as 99999.9921875
+    {99999.99f, " 99999.99"},  // held as 99999.9921875
     {0.3333333333f, " .3333333"},
     // The ends of the Single range, and negative exponents below ten.
     {kLargest, " 3.402823E+38"},

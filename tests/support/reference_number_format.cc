@@ -29,8 +29,7 @@ std::string Times(const std::string& digits, std::uint32_t factor) {
 }
 
 std::string WithoutLeadingZeros(std::string digits) {
-  digits.erase(0, digits.find_first_not_of('0') == std::string::npos ? digits.size()
-                                                                      : digits.find_first_not_of('0'));
+  digits.erase(0, digits.find_first_not_of('0') == std::string::npos ? digits.size() : digits.find_first_not_of('0'));
   return digits;
 }
 
@@ -116,8 +115,9 @@ std::string FreeForm(float value) {
   const int before_point = n + number.last_power;
   if (number.last_power >= -7 && before_point <= 7) {
     // The digits as a whole number, with the point put in when there is a fraction.
-    std::string whole = before_point <= 0 ? std::string(static_cast<std::size_t>(-before_point), '0') + d
-                                          : d + std::string(static_cast<std::size_t>(std::max(0, before_point - n)), '0');
+    std::string whole = before_point <= 0
+                            ? std::string(static_cast<std::size_t>(-before_point), '0') + d
+                            : d + std::string(static_cast<std::size_t>(std::max(0, before_point - n)), '0');
     if (before_point < n) whole.insert(static_cast<std::size_t>(std::max(0, before_point)), 1, '.');
     return sign + whole;
   }
@@ -136,7 +136,8 @@ std::string PatternForm(float value, std::string_view pattern) {
 
   const Decimal rounded = RoundAt(exact, -fraction_positions);
   const std::string all = LeftPadded(rounded.digits, static_cast<std::size_t>(fraction_positions + 1), '0');
-  const std::string integer = WithoutLeadingZeros(all.substr(0, all.size() - static_cast<std::size_t>(fraction_positions)));
+  const std::string integer =
+      WithoutLeadingZeros(all.substr(0, all.size() - static_cast<std::size_t>(fraction_positions)));
   const std::string fraction = all.substr(all.size() - static_cast<std::size_t>(fraction_positions));
   const int missing = static_cast<int>(integer.size()) + (negative ? 1 : 0) - integer_positions;
 

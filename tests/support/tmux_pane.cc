@@ -1,5 +1,7 @@
 #include "support/tmux_pane.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 namespace testing_host {
 namespace {
@@ -29,7 +30,8 @@ std::string Run(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
   std::array<char, 4096> buffer;
-  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), got);
+  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+    output.append(buffer.data(), got);
   pclose(pipe);
   return output;
 }
@@ -91,7 +93,8 @@ std::vector<PaneCell> ParseCapturedLine(const std::string& line, PaneCell& pen) 
       if (end < line.size() && line[end] == 'm') {
         std::vector<int> codes;
         std::istringstream parameters(line.substr(i + 2, end - i - 2));
-        for (std::string code; std::getline(parameters, code, ';');) codes.push_back(code.empty() ? 0 : std::stoi(code));
+        for (std::string code; std::getline(parameters, code, ';');)
+          codes.push_back(code.empty() ? 0 : std::stoi(code));
         if (codes.empty()) codes.push_back(0);
         ApplySgr(codes, pen);
       }
