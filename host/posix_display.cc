@@ -41,6 +41,7 @@ PosixDisplay::Capabilities PosixDisplay::LoadCapabilities(int fd) {
   caps.blink = known ? StringCapability("blink", "") : "\033[5m";
   caps.hide_cursor = known ? StringCapability("civis", "") : "\033[?25l";
   caps.show_cursor = known ? StringCapability("cnorm", "") : "\033[?25h";
+  caps.wipe_screen = known ? StringCapability("clear", "\033[H\033[2J") : "\033[H\033[2J";
   caps.auto_margins_off = known ? StringCapability("rmam", "") : "";
   caps.auto_margins_on = known ? StringCapability("smam", "") : "";
   if (known) {
@@ -87,7 +88,10 @@ void PosixDisplay::Present(const DisplayMemory& memory) {
   out_.clear();
   const bool first = shown_.empty();
   if (first) {
+    // A terminal larger than the text screen shows nothing but the board either.
     out_ += caps_.hide_cursor;
+    out_ += caps_.reset_attributes;
+    out_ += caps_.wipe_screen;
     shown_.assign(memory.cells.size(), Cell{0, 0xFF});  // matches no real cell
   }
   int at_row = 0;

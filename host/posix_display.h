@@ -31,6 +31,7 @@ class PosixDisplay final : public Display {
     std::string blink;
     std::string hide_cursor;       // civis
     std::string show_cursor;       // cnorm
+    std::string wipe_screen;       // clear
     std::string auto_margins_off;  // rmam
     std::string auto_margins_on;   // smam
     int colours = 8;

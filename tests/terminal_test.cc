@@ -160,6 +160,21 @@ TEST(Terminal, AMissingFileShowsTheReportAndWaitsForAKey) {
   EXPECT_TRUE(pane.CursorVisible());
 }
 
+TEST(Terminal, OnALargerTerminalNothingButTheBoardStaysOnTheScreen) {
+  TempDirectory directory;
+  ProgramInTerminal::WithSampleData(directory);
+  const std::string junk(100, '#');
+  TmuxPane pane(
+      "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30; do echo \"" + junk +
+          "\"; done; env TERM=xterm-256color LANG=C.UTF-8 " + QTBOARD_BINARY + "; exec sleep 600",
+      directory.path().string(), 100, 30);
+  ASSERT_TRUE(pane.WaitFor(ShowsQuitLine)) << pane.Dump();
+  const std::vector<std::string> lines = pane.CaptureText();
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    EXPECT_EQ(lines[row].find('#'), std::string::npos) << "row " << row + 1 << ": " << lines[row];
+  }
+}
+
 TEST(Terminal, FunctionAndCursorKeysAreOneKeyEach) {
   ProgramInTerminal program;
   ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();

@@ -111,10 +111,11 @@ std::vector<PaneCell> ParseCapturedLine(const std::string& line, PaneCell& pen) 
   return cells;
 }
 
-TmuxPane::TmuxPane(const std::string& command, const std::string& working_directory)
+TmuxPane::TmuxPane(const std::string& command, const std::string& working_directory, int columns, int rows)
     : socket_("qtboard-test-" + std::to_string(getpid()) + "-" +
               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {
-  Tmux("new-session -d -x 80 -y 25 -c " + Quote(working_directory) + " " + Quote(command));
+  Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
+       Quote(working_directory) + " " + Quote(command));
   socket_path_ = Tmux("display -p '#{socket_path}'");
   while (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();
 }

@@ -20,11 +20,12 @@ struct PaneCell {
 
 using PaneCells = std::vector<std::vector<PaneCell>>;  // [row 0-24][column 0-79]
 
-// A real terminal: a detached 80 x 25 tmux pane on a server of its own, killed
-// at the end. The command runs through sh in `working_directory`.
+// A real terminal: a detached tmux pane, 80 x 25 unless told otherwise, on a
+// server of its own, killed at the end. The command runs through sh in
+// `working_directory`.
 class TmuxPane {
  public:
-  TmuxPane(const std::string& command, const std::string& working_directory);
+  TmuxPane(const std::string& command, const std::string& working_directory, int columns = 80, int rows = 25);
   ~TmuxPane();
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
