@@ -1,7 +1,10 @@
 #include "host/posix_display.h"
 
 #include <curses.h>
+#include <sys/ioctl.h>
 #include <term.h>
+
+#include <algorithm>
 
 #include "host/code_page_437.h"
 #include "host/posix_locale.h"
@@ -83,51 +86,67 @@ void PosixDisplay::Repaint() {
   Present(last_);
 }
 
+void PosixDisplay::MeasureTerminal() {
+  winsize size{};
+  const bool known = ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+  terminal_rows_ = known ? size.ws_row : DisplayMemory::kRows;
+  terminal_columns_ = known ? size.ws_col : DisplayMemory::kColumns;
+}
+
 void PosixDisplay::Present(const DisplayMemory& memory) {
   last_ = memory;
   out_.clear();
-  const bool first = shown_.empty();
-  if (first) {
+  if (shown_.empty()) {
+    MeasureTerminal();
     // A terminal larger than the text screen shows nothing but the board either.
     out_ += caps_.hide_cursor;
     out_ += caps_.reset_attributes;
     out_ += caps_.wipe_screen;
     shown_.assign(memory.cells.size(), Cell{0, 0xFF});  // matches no real cell
   }
+  AppendChangedCells(memory);
+  AppendMove(std::min(memory.cursor_row, terminal_rows_), std::min(memory.cursor_column, terminal_columns_));
+  WriteAll(fd_, out_);
+}
+
+// Only the cells the terminal has room for: a move beyond its edge would land on
+// its last row or column and overwrite what stands there.
+void PosixDisplay::AppendChangedCells(const DisplayMemory& memory) {
+  const int visible_rows = std::min(DisplayMemory::kRows, terminal_rows_);
+  const int visible_columns = std::min(DisplayMemory::kColumns, terminal_columns_);
   int at_row = 0;
   int at_column = 0;
   int attribute = -1;
-  for (int row = 1; row <= DisplayMemory::kRows; ++row) {
-    for (int column = 1; column <= DisplayMemory::kColumns; ++column) {
+  for (int row = 1; row <= visible_rows; ++row) {
+    for (int column = 1; column <= visible_columns; ++column) {
       const auto index = static_cast<std::size_t>((row - 1) * DisplayMemory::kColumns + column - 1);
       const Cell& cell = memory.cells[index];
       if (shown_[index] == cell) continue;
-      const bool last_cell = row == DisplayMemory::kRows && column == DisplayMemory::kColumns;
-      if (last_cell && caps_.scrolls_at_last_cell && caps_.auto_margins_off.empty()) continue;
+      // Writing the terminal's bottom-right cell scrolls some terminals.
+      const bool guard = caps_.scrolls_at_last_cell && row == terminal_rows_ && column == terminal_columns_;
+      if (guard && caps_.auto_margins_off.empty()) continue;
       if (row != at_row || column != at_column) AppendMove(row, column);
       if (cell.attribute != attribute) {
         AppendAttribute(cell.attribute);
         attribute = cell.attribute;
       }
-      if (last_cell && caps_.scrolls_at_last_cell) out_ += caps_.auto_margins_off;
+      if (guard) out_ += caps_.auto_margins_off;
       AppendCell(cell);
-      if (last_cell && caps_.scrolls_at_last_cell) out_ += caps_.auto_margins_on;
+      if (guard) out_ += caps_.auto_margins_on;
       shown_[index] = cell;
       at_row = row;
       at_column = column + 1;
       // After the last column the terminal's cursor position is not to be trusted.
-      if (at_column > DisplayMemory::kColumns) at_row = 0;
+      if (at_column > visible_columns) at_row = 0;
     }
   }
-  AppendMove(memory.cursor_row, memory.cursor_column);
-  WriteAll(fd_, out_);
 }
 
 void PosixDisplay::Restore(const DisplayMemory& memory) {
   if (shown_.empty()) return;  // the screen was never used
   out_.clear();
   out_ += caps_.reset_attributes;
-  AppendMove(memory.cursor_row, memory.cursor_column);
+  AppendMove(std::min(memory.cursor_row, terminal_rows_), std::min(memory.cursor_column, terminal_columns_));
   out_ += caps_.show_cursor;
   WriteAll(fd_, out_);
 }

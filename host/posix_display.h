@@ -39,6 +39,8 @@ class PosixDisplay final : public Display {
   };
 
   static Capabilities LoadCapabilities(int fd);
+  void MeasureTerminal();
+  void AppendChangedCells(const DisplayMemory& memory);
   void AppendMove(int row, int column);
   void AppendAttribute(std::uint8_t attribute);
   void AppendCell(const Cell& cell);
@@ -46,8 +48,10 @@ class PosixDisplay final : public Display {
   int fd_;
   bool utf8_;
   Capabilities caps_;
-  std::vector<Cell> shown_;  // what the terminal shows; empty until the first paint
-  DisplayMemory last_;       // the memory last presented
+  std::vector<Cell> shown_;                   // what the terminal shows; empty until the first paint
+  DisplayMemory last_;                        // the memory last presented
+  int terminal_rows_ = DisplayMemory::kRows;  // the terminal's size at the last full paint
+  int terminal_columns_ = DisplayMemory::kColumns;
   std::string out_;
 };
 

@@ -175,6 +175,18 @@ TEST(Terminal, OnALargerTerminalNothingButTheBoardStaysOnTheScreen) {
   }
 }
 
+TEST(Terminal, OnASmallerTerminalTheRowsThatFitStayInPlace) {
+  TempDirectory directory;
+  ProgramInTerminal::WithSampleData(directory);
+  TmuxPane pane(std::string("env TERM=xterm-256color LANG=C.UTF-8 ") + QTBOARD_BINARY + "; exec sleep 600",
+                directory.path().string(), 70, 20);
+  // Rows 21 to 25 have no room: drawn anyway, they would land on row 20 and blank it.
+  ASSERT_TRUE(pane.WaitFor(ShowsQuitLine)) << pane.Dump();
+  const std::vector<std::string> lines = pane.CaptureText();
+  EXPECT_EQ(lines[3], "                           Vantrel Quote DOOR Ver. 2.2");
+  EXPECT_EQ(lines[12], "        OPEN          4.3977   1.1072   0.9837   0.9645   0.9146    0.");
+}
+
 TEST(Terminal, FunctionAndCursorKeysAreOneKeyEach) {
   ProgramInTerminal program;
   ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
