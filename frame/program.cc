@@ -1,5 +1,6 @@
 #include "frame/program.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
