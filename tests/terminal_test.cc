@@ -16,11 +16,12 @@ using testing_host::TempDirectory;
 using testing_host::TmuxPane;
 
 // The program in a real terminal; the shell around it notes the terminal
-// settings before and after and the exit code, then keeps the pane open.
+// settings before and after and the exit code, then keeps the pane open. Each
+// file is renamed into place only once written, so a test never reads it half done.
 struct ProgramInTerminal {
   explicit ProgramInTerminal(const std::string& locale = "C.UTF-8")
       : pane("stty -g > stty.before; env TERM=xterm-256color LANG=" + locale + " LC_ALL=" + locale + " " +
-                 QTBOARD_BINARY + "; echo $? > exit.code; stty -g > stty.after; exec sleep 600",
+                 QTBOARD_BINARY + "; echo $? > exit.code; stty -g > stty.part; mv stty.part stty.after; exec sleep 600",
              WithSampleData(directory)) {}
 
   static std::string WithSampleData(const TempDirectory& directory) {
@@ -142,9 +143,9 @@ TEST(Terminal, AMissingFileShowsTheReportAndWaitsForAKey) {
   ProgramInTerminal program;
   std::filesystem::remove(program.directory.path() / "TB.ASC");
   // The files were placed before the program started; start it again without TB.ASC.
-  TmuxPane pane(
-      std::string("env TERM=xterm-256color LANG=C.UTF-8 ") + QTBOARD_BINARY + "; echo $? > exit.code; exec sleep 600",
-      program.directory.path().string());
+  TmuxPane pane(std::string("env TERM=xterm-256color LANG=C.UTF-8 ") + QTBOARD_BINARY +
+                    "; echo $? > exit.part; mv exit.part exit.code; exec sleep 600",
+                program.directory.path().string());
   const auto shows_prompt = [](const std::vector<std::string>& lines) {
     return lines.size() >= 15 && lines[14] == "Hit any key to return to system";
   };
