@@ -24,9 +24,31 @@ std::string StringCapability(const char* name, const char* fallback) {
   return value;
 }
 
+std::string* padded_target = nullptr;
+
+int AppendToPaddedTarget(int byte) {
+  padded_target->push_back(static_cast<char>(byte));
+  return byte;
+}
+
 }  // namespace
 
+// A capability as the terminal must receive it: tputs turns its padding marks
+// ("$<5>") into padding, or into nothing where the terminal needs none.
+std::string PosixDisplay::Padded(const std::string& capability) const {
+  if (!caps_.from_terminfo) return capability;
+  std::string padded;
+  padded_target = &padded;
+  tputs(capability.c_str(), 1, AppendToPaddedTarget);
+  padded_target = nullptr;
+  return padded;
+}
+
 PosixDisplay::PosixDisplay(int fd) : fd_(fd), utf8_(LocaleIsUtf8()), caps_(LoadCapabilities(fd)) {
+  for (std::string* fixed : {&caps_.reset_attributes, &caps_.bold, &caps_.blink, &caps_.hide_cursor, &caps_.show_cursor,
+                             &caps_.wipe_screen, &caps_.auto_margins_off, &caps_.auto_margins_on}) {
+    *fixed = Padded(*fixed);
+  }
   terminal_guard::SetResetSequence(fd_, caps_.reset_attributes + caps_.show_cursor);
   terminal_guard::Install();
 }
@@ -36,6 +58,7 @@ PosixDisplay::Capabilities PosixDisplay::LoadCapabilities(int fd) {
   int status = 0;
   // Without a terminfo entry the ANSI sequences every current terminal knows serve.
   const bool known = setupterm(nullptr, fd, &status) == OK;
+  caps.from_terminfo = known;
   caps.move = known ? StringCapability("cup", "\033[%i%p1%d;%p2%dH") : "\033[%i%p1%d;%p2%dH";
   caps.reset_attributes = known ? StringCapability("sgr0", "\033[m") : "\033[m";
   caps.foreground = known ? StringCapability("setaf", "\033[3%p1%dm") : "\033[3%p1%dm";
@@ -54,19 +77,19 @@ PosixDisplay::Capabilities PosixDisplay::LoadCapabilities(int fd) {
   return caps;
 }
 
-void PosixDisplay::AppendMove(int row, int column) { out_ += tiparm(caps_.move.c_str(), row - 1, column - 1); }
+void PosixDisplay::AppendMove(int row, int column) { out_ += Padded(tiparm(caps_.move.c_str(), row - 1, column - 1)); }
 
 void PosixDisplay::AppendAttribute(std::uint8_t attribute) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
   out_ += caps_.reset_attributes;
   if (foreground >= 8 && caps_.colours >= 16) {
-    out_ += tiparm(caps_.foreground.c_str(), kTerminalColourOf[foreground & 7] + 8);
+    out_ += Padded(tiparm(caps_.foreground.c_str(), kTerminalColourOf[foreground & 7] + 8));
   } else {
     if (foreground >= 8) out_ += caps_.bold;
-    out_ += tiparm(caps_.foreground.c_str(), kTerminalColourOf[foreground & 7]);
+    out_ += Padded(tiparm(caps_.foreground.c_str(), kTerminalColourOf[foreground & 7]));
   }
-  out_ += tiparm(caps_.background.c_str(), kTerminalColourOf[background]);
+  out_ += Padded(tiparm(caps_.background.c_str(), kTerminalColourOf[background]));
   if ((attribute & 0x80) != 0) out_ += caps_.blink;
 }
 

@@ -34,11 +34,13 @@ class PosixDisplay final : public Display {
     std::string wipe_screen;       // clear
     std::string auto_margins_off;  // rmam
     std::string auto_margins_on;   // smam
+    bool from_terminfo = false;    // else the ANSI sequences, which need no padding
     int colours = 8;
     bool scrolls_at_last_cell = false;  // am without xenl
   };
 
   static Capabilities LoadCapabilities(int fd);
+  std::string Padded(const std::string& capability) const;
   void MeasureTerminal();
   void AppendChangedCells(const DisplayMemory& memory);
   void AppendMove(int row, int column);

@@ -19,8 +19,8 @@ using testing_host::TmuxPane;
 // settings before and after and the exit code, then keeps the pane open. Each
 // file is renamed into place only once written, so a test never reads it half done.
 struct ProgramInTerminal {
-  explicit ProgramInTerminal(const std::string& locale = "C.UTF-8")
-      : pane("stty -g > stty.before; env TERM=xterm-256color LANG=" + locale + " LC_ALL=" + locale + " " +
+  explicit ProgramInTerminal(const std::string& terminal = "xterm-256color", const std::string& locale = "C.UTF-8")
+      : pane("stty -g > stty.before; env TERM=" + terminal + " LANG=" + locale + " LC_ALL=" + locale + " " +
                  QTBOARD_BINARY + "; echo $? > exit.code; stty -g > stty.part; mv stty.part stty.after; exec sleep 600",
              WithSampleData(directory)) {}
 
@@ -186,6 +186,18 @@ TEST(Terminal, OnASmallerTerminalTheRowsThatFitStayInPlace) {
   const std::vector<std::string> lines = pane.CaptureText();
   EXPECT_EQ(lines[3], "                           Vantrel Quote DOOR Ver. 2.2");
   EXPECT_EQ(lines[12], "        OPEN          4.3977   1.1072   0.9837   0.9645   0.9146    0.");
+}
+
+// vt100's entry asks for padding after moves and attribute changes ("$<5>").
+TEST(Terminal, PaddingInTheTerminalDescriptionNeverShows) {
+  ProgramInTerminal program("vt100");
+  ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+  const std::vector<std::string> lines = program.pane.CaptureText();
+  for (const std::string& line : lines) EXPECT_EQ(line.find("$<"), std::string::npos) << line;
+  EXPECT_EQ(lines[3], "                           Vantrel Quote DOOR Ver. 2.2");
+  program.pane.SendKeys("q");
+  ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
+  EXPECT_EQ(program.directory.Read("stty.after"), program.directory.Read("stty.before"));
 }
 
 TEST(Terminal, FunctionAndCursorKeysAreOneKeyEach) {
