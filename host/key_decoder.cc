@@ -67,6 +67,7 @@ std::optional<int> KeyDecoder::FeedEscape(std::uint8_t byte) {
   if (byte == '[') {
     state_ = State::kControlSequence;
     parameter_ = modifier_ = parameter_index_ = 0;
+    sequence_started_ = false;
     return std::nullopt;
   }
   if (byte == 'O') {
@@ -80,6 +81,12 @@ std::optional<int> KeyDecoder::FeedEscape(std::uint8_t byte) {
 }
 
 std::optional<int> KeyDecoder::FeedControlSequence(std::uint8_t byte) {
+  const bool first = !sequence_started_;
+  sequence_started_ = true;
+  if (first && byte == '[') {
+    state_ = State::kSingleShift;
+    return std::nullopt;
+  }
   if (byte >= '0' && byte <= '9') {
     int& value = parameter_index_ == 0 ? parameter_ : modifier_;
     if (value < 1000) value = value * 10 + (byte - '0');

@@ -23,6 +23,8 @@ class KeyDecoder {
   void Reset();
 
  private:
+  // kSingleShift: after ESC O (and after ESC [ [, the Linux console's F1 to F5),
+  // one byte more ends the key.
   enum class State { kIdle, kEscape, kControlSequence, kSingleShift, kUtf8 };
 
   std::optional<int> FeedIdle(std::uint8_t byte);
@@ -35,7 +37,8 @@ class KeyDecoder {
   int parameter_ = 0;  // the current numeric parameter of a control sequence
   int modifier_ = 0;   // its second parameter, the xterm modifier (1 + Shift/Alt/Ctrl bits)
   int parameter_index_ = 0;
-  char32_t code_point_ = 0;  // a UTF-8 character being gathered
+  bool sequence_started_ = false;  // a byte of the control sequence has come
+  char32_t code_point_ = 0;        // a UTF-8 character being gathered
   int continuation_bytes_ = 0;
 };
 

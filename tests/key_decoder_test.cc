@@ -40,6 +40,8 @@ TEST(KeyDecoder, EscapeSequencesAreOneCodeZeroWithNothingLeftOver) {
       {"\033[1;5D", {0}},      // Ctrl-Left
       {"\033[5~q", {0, 'q'}},  // Page Up, then a key
       {"\033[Z", {0}},         // Shift-Tab
+      {"\033[[A", {0}},        // F1 on the Linux console
+      {"\033[[Eq", {0, 'q'}},  // F5 there, then a key
       {"\033[1;5A", {}},       // Ctrl-Up has no code
       {"\033[1;5B", {}},       // Ctrl-Down neither
       {"\033[1;2A", {0}},      // Shift-Up is Up
