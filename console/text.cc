@@ -11,9 +11,7 @@ Text RepeatChar(int count, int code) {
 
 Text ToUpper(std::string_view text) {
   Text upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
+  for (char& c : upper) c = ToUpper(c);
   return upper;
 }
 

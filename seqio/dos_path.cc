@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "console/text.h"
 #include "frame/run_time_error.h"
 
 namespace seqio {
@@ -12,14 +13,6 @@ constexpr std::size_t kLongestPath = 129;
 constexpr std::string_view kForbiddenInName = "*?\"+,:;<=>[]|";
 constexpr std::array<std::string_view, 9> kDeviceNames{"KYBD", "SCRN", "CONS", "COM1", "COM2",
                                                        "LPT1", "LPT2", "LPT3", "PIPE"};
-
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return UpperCase(c); });
-  return upper;
-}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -54,12 +47,12 @@ void AppendComponent(std::string& full, std::string_view component) {
 
 bool NamesDevice(std::string_view name) {
   if (name.size() < 5 || name[4] != ':') return false;
-  const std::string device = UpperCase(name.substr(0, 4));
+  const std::string device = console::ToUpper(name.substr(0, 4));
   return std::find(kDeviceNames.begin(), kDeviceNames.end(), device) != kDeviceNames.end();
 }
 
 std::string FullDosPath(std::string_view name, host::Files& dos) {
-  const std::string upper = UpperCase(name);
+  const std::string upper = console::ToUpper(name);
   std::string_view after_drive = upper;
   char drive = dos.CurrentDrive();
   if (upper.size() >= 2 && upper[1] == ':') {

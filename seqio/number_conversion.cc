@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "console/text.h"
 #include "frame/run_time_error.h"
 #include "seqio/decimal_value.h"
 #include "seqio/field_text.h"
@@ -18,8 +19,6 @@ constexpr int kExponentCeiling = 100000;
 // Halfway between the largest Single and the next power of two: rounds away to infinity.
 constexpr double kSingleOverflow = 0x1.ffffffp127;
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool IsDecimalDigit(int c) { return c >= '0' && c <= '9'; }
@@ -29,7 +28,7 @@ int DigitValue(char c, unsigned base) {
   if (c >= '0' && c <= '7') return c - '0';
   if (base == 8) return -1;
   if (c == '8' || c == '9') return c - '0';
-  const char upper = UpperCase(c);
+  const char upper = console::ToUpper(c);
   if (upper >= 'A' && upper <= 'F') return upper - 'A' + 10;
   return -1;
 }
@@ -46,10 +45,10 @@ struct ReadNumber {
 ReadNumber ReadAmpersandForm(std::string_view text) {
   std::size_t prefix = 1;
   unsigned base = 8;
-  if (text.size() > 1 && UpperCase(text[1]) == 'H') {
+  if (text.size() > 1 && console::ToUpper(text[1]) == 'H') {
     prefix = 2;
     base = 16;
-  } else if (text.size() > 1 && UpperCase(text[1]) == 'O') {
+  } else if (text.size() > 1 && console::ToUpper(text[1]) == 'O') {
     prefix = 2;
   }
   const std::string_view examined = text.substr(prefix, FieldText::kExamined);
@@ -151,7 +150,8 @@ ReadNumber ReadDecimalForm(std::string_view text) {
     scanner.Skip();
   }
   int exponent = 0;
-  const bool exponent_written = UpperCase(static_cast<char>(c)) == 'E' || UpperCase(static_cast<char>(c)) == 'D';
+  const bool exponent_written =
+      console::ToUpper(static_cast<char>(c)) == 'E' || console::ToUpper(static_cast<char>(c)) == 'D';
   if (exponent_written) {
     scanner.Skip();
     exponent = ReadExponent(scanner);
