@@ -10,6 +10,7 @@
 #include "frame/run_time_error.h"
 #include "seqio/channels.h"
 #include "support/child_process.h"
+#include "support/expected_report.h"
 #include "support/fake_host.h"
 #include "support/temp_directory.h"
 
@@ -68,13 +69,9 @@ TEST(OpenInput, RunsItsChecksInOrder) {
   }
 }
 
-// The report a missing file or a bad name gives, down to the byte: CR LF, the
-// message, the module, the code location, CR LF.
+// The report a missing file or a bad name gives at `site`.
 std::string ExpectedReport(std::string_view message, frame::CallerLine site) {
-  const frame::CodeLocation location = frame::CallSiteAt(0, 0, site);
-  char address[16];
-  std::snprintf(address, sizeof address, "%04X:%04X", unsigned{location.segment}, unsigned{location.offset});
-  return "\r\n" + std::string(message) + " in module QTBOARD  at address " + address + "\r\n";
+  return testing_host::ExpectedReport(message, frame::CallSiteAt(0, 0, site));
 }
 
 struct ReportCase {

@@ -13,6 +13,7 @@
 #include "frame/run_time_error.h"
 #include "seqio/channels.h"
 #include "support/child_process.h"
+#include "support/expected_report.h"
 #include "support/fake_host.h"
 #include "support/temp_directory.h"
 
@@ -113,12 +114,6 @@ TEST_F(QuoteLoadingTest, AMissingFileEndsTheLoadingAfterTheFilesBefore) {
   }
 }
 
-std::string ReportLine(std::string_view message, frame::CodeLocation location) {
-  char address[16];
-  std::snprintf(address, sizeof address, "%04X:%04X", unsigned{location.segment}, unsigned{location.offset});
-  return "\r\n" + std::string(message) + " in module QTBOARD  at address " + address + "\r\n";
-}
-
 // The whole program with TB.ASC missing: the report and nothing of the board.
 TEST(QuoteLoadingProgram, AMissingFileEndsTheProgramBeforeTheBoard) {
   frame::CodeLocation tb_site;
@@ -128,14 +123,14 @@ TEST(QuoteLoadingProgram, AMissingFileEndsTheProgramBeforeTheBoard) {
     host.files_double.files.erase("C:\\TB.ASC");
     EXPECT_EQ(frame::RunProgram(host, board::RunEntry), 0);
     tb_site = frame::CurrentCallSite();
-    EXPECT_EQ(host.standard_double.output, ReportLine("File not found", tb_site));
+    EXPECT_EQ(host.standard_double.output, testing_host::ExpectedReport("File not found", tb_site));
   }
 
   testing_host::TempDirectory drive;
   drive.Write("SP.ASC", "940615,98.50,98.75,98.25,98.60,1234,5678\r\n");
   drive.Write("ts.asc", "940615,98.50,98.75,98.25,98.60,1234,5678\r\n");
   const testing_host::ChildOutcome outcome = testing_host::RunBinaryInChild(drive.path(), QTBOARD_BINARY);
-  EXPECT_EQ(outcome.output, ReportLine("File not found", tb_site));
+  EXPECT_EQ(outcome.output, testing_host::ExpectedReport("File not found", tb_site));
   EXPECT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.exit_code, 0);
 }
