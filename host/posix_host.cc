@@ -14,7 +14,7 @@ PosixHost::PosixHost() {
 }
 
 PosixHost::~PosixHost() {
-  standard_.Flush();
+  // The keyboard puts the terminal back first; only then may a signal stop caring.
   keyboard_.reset();
   terminal_guard::Disarm();
 }
