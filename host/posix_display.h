@@ -1,17 +1,23 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/posix_terminal_capabilities.h"
 #include "host/terminal.h"
 
 namespace host {
 
 // The text screen mirrored onto the terminal on standard output through its
 // terminfo entry: code page 437 as UTF-8 in a UTF-8 locale (else as the raw
-// byte), the 16 PC colours and blink, the cursor hidden while the program runs.
-// The main screen is kept, not the alternate one, so the last board or report
-// stays visible after the end.
+// byte), the 16 PC colours and blink where the entry has colours, the cursor
+// hidden while the program runs. Each frame is one write holding only what
+// changed, sent the cheapest way the entry offers. The main screen is kept, not
+// the alternate one, so what the end leaves stays visible afterwards.
+//
+// A terminal smaller than 80 x 25 shows what fits, and on its last row a note
+// of the size the board needs.
 class PosixDisplay final : public Display {
  public:
   explicit PosixDisplay(int fd);
@@ -22,39 +28,54 @@ class PosixDisplay final : public Display {
   void Repaint();
 
  private:
-  struct Capabilities {
-    std::string move;              // cup, a tiparm format
-    std::string reset_attributes;  // sgr0
-    std::string foreground;        // setaf, a tiparm format
-    std::string background;        // setab
-    std::string bold;
-    std::string blink;
-    std::string hide_cursor;       // civis
-    std::string show_cursor;       // cnorm
-    std::string wipe_screen;       // clear
-    std::string auto_margins_off;  // rmam
-    std::string auto_margins_on;   // smam
-    bool from_terminfo = false;    // else the ANSI sequences, which need no padding
-    int colours = 8;
-    bool scrolls_at_last_cell = false;  // am without xenl
+  // The terminal's attributes as last set: colour numbers, -1 for its default.
+  struct Pen {
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+    bool blink = false;
+    friend bool operator==(const Pen&, const Pen&) = default;
   };
 
-  static Capabilities LoadCapabilities(int fd);
-  std::string Padded(const std::string& capability) const;
   void MeasureTerminal();
-  void AppendChangedCells(const DisplayMemory& memory);
-  void AppendMove(int row, int column);
-  void AppendAttribute(std::uint8_t attribute);
-  void AppendCell(const Cell& cell);
+  std::vector<Cell> Frame(const DisplayMemory& memory) const;
+  void AppendWipe();
+  void AppendRow(int row, const std::vector<Cell>& frame);
+  void AppendMove(int row, int column, const std::vector<Cell>& frame);
+  std::string Rewritten(int row, int from, int to, const std::vector<Cell>& frame) const;
+  void AppendPen(const Pen& wanted);
+  void AppendPenFor(const Cell& cell);
+  void AppendCell(std::string& out, const Cell& cell) const;
+  void AppendCellAt(int row, int column, const Cell& cell);
+  Pen PenOf(std::uint8_t attribute) const;
+  bool LooksSame(const Cell& a, const Cell& b) const;
+  bool PenShows(const Cell& cell) const;
+  bool CanEraseWith(int background) const;
+  Cell& Shown(int row, int column) { return shown_[Index(row, column)]; }
+  std::size_t Index(int row, int column) const {
+    return static_cast<std::size_t>((row - 1) * grid_columns_ + column - 1);
+  }
 
   int fd_;
   bool utf8_;
-  Capabilities caps_;
-  std::vector<Cell> shown_;                   // what the terminal shows; empty until the first paint
-  DisplayMemory last_;                        // the memory last presented
-  int terminal_rows_ = DisplayMemory::kRows;  // the terminal's size at the last full paint
+  TerminalCapabilities caps_;
+  std::string reset_attributes_, hide_cursor_, show_cursor_, wipe_screen_, erase_line_, home_, carriage_return_,
+      down_one_, right_one_, bold_, blink_, auto_margins_off_, auto_margins_on_;
+  int terminal_rows_ = DisplayMemory::kRows;
   int terminal_columns_ = DisplayMemory::kColumns;
+  int grid_rows_ = DisplayMemory::kRows;  // the rows and columns the frame covers
+  int grid_columns_ = DisplayMemory::kColumns;
+  bool too_small_ = false;
+  bool newline_starts_line_ = false;
+  std::vector<Cell> shown_;  // what the terminal shows; empty until the first paint
+  DisplayMemory last_;       // the memory last presented
+  Pen pen_;
+  int cursor_row_ = 0;  // where the terminal's cursor stands; 0 when not known
+  int cursor_column_ = 0;
   std::string out_;
 };
+
+// The note for a terminal of `columns` x `rows`, at most `columns` long.
+std::string TooSmallNote(int columns, int rows);
 
 }  // namespace host

@@ -2,21 +2,25 @@
 
 #include <unistd.h>
 
-#include <csignal>
-
+#include "host/posix_input_wait.h"
 #include "host/posix_terminal_guard.h"
 
 namespace host {
 
 PosixHost::PosixHost() {
-  // A caller who hangs up must not kill the door in the middle of a write.
-  std::signal(SIGPIPE, SIG_IGN);
+  terminal_guard::Install();
+  SetScreenRequestHandler([this](const terminal_guard::Requests& requests) {
+    // Whoever stopped the program may have changed the terminal: it is taken back.
+    if (requests.continued && keyboard_) keyboard_->EnterRawMode();
+    if (display_) display_->Repaint();
+  });
 }
 
 PosixHost::~PosixHost() {
   // The keyboard puts the terminal back first; only then may a signal stop caring.
   keyboard_.reset();
   terminal_guard::Disarm();
+  SetScreenRequestHandler(nullptr);
 }
 
 Display& PosixHost::OpenDisplay() {
@@ -25,12 +29,7 @@ Display& PosixHost::OpenDisplay() {
 }
 
 Keyboard& PosixHost::OpenKeyboard() {
-  if (!keyboard_) {
-    keyboard_ = std::make_unique<PosixKeyboard>(STDIN_FILENO);
-    keyboard_->OnRepaint([this] {
-      if (display_) display_->Repaint();
-    });
-  }
+  if (!keyboard_) keyboard_ = std::make_unique<PosixKeyboard>(STDIN_FILENO);
   return *keyboard_;
 }
 

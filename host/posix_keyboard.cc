@@ -1,12 +1,13 @@
 #include "host/posix_keyboard.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "host/posix_input_wait.h"
 #include "host/posix_locale.h"
 #include "host/posix_terminal_guard.h"
+#include "host/posix_terminal_settings.h"
 
 namespace host {
 namespace {
@@ -14,11 +15,8 @@ namespace {
 // How long the rest of an escape sequence may take before a lone ESC counts as Esc.
 constexpr int kEscapeTimeoutMs = 50;
 
-}  // namespace
-
-PosixKeyboard::PosixKeyboard(int fd) : fd_(fd), decoder_(LocaleIsUtf8()) {
-  if (tcgetattr(fd_, &original_) != 0) return;
-  termios raw = original_;
+termios RawFrom(const termios& original) {
+  termios raw = original;
   // No echo and no line editing: a key is delivered as typed, and shown by nobody.
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
   // No signal keys: Ctrl-C, Ctrl-\ and Ctrl-Z arrive as codes 3, 28 and 26.
@@ -27,28 +25,34 @@ PosixKeyboard::PosixKeyboard(int fd) : fd_(fd), decoder_(LocaleIsUtf8()) {
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  terminal_guard::SaveInputSettings(fd_, original_, raw);
-  terminal_guard::Install();
-  raw_ = tcsetattr(fd_, TCSANOW, &raw) == 0;
+  return raw;
+}
+
+}  // namespace
+
+PosixKeyboard::PosixKeyboard(int fd) : fd_(fd), decoder_(LocaleIsUtf8()) {
+  if (!GetTerminalSettings(fd_, original_)) return;
+  have_settings_ = true;
+  raw_settings_ = RawFrom(original_);
+  terminal_guard::SaveInputSettings(fd_, original_);
+  EnterRawMode();
 }
 
 PosixKeyboard::~PosixKeyboard() { Restore(); }
 
+void PosixKeyboard::EnterRawMode() {
+  if (have_settings_) raw_ = SetTerminalSettings(fd_, raw_settings_);
+}
+
 std::optional<std::uint8_t> PosixKeyboard::NextByte(int timeout_ms) {
   while (!gone_) {
-    pollfd ready[2] = {{fd_, POLLIN, 0}, {terminal_guard::RequestFd(), POLLIN, 0}};
-    const int polled = poll(ready, ready[1].fd >= 0 ? 2 : 1, timeout_ms);
-    if (polled < 0 && errno == EINTR) continue;
-    if (polled == 0) return std::nullopt;
-    if (polled < 0 || (ready[0].revents & (POLLERR | POLLNVAL)) != 0) break;
-    const terminal_guard::Requests requests = terminal_guard::TakeRequests();
-    if (requests.end) break;
-    if (requests.repaint && repaint_) repaint_();
-    if ((ready[0].revents & (POLLIN | POLLHUP)) == 0) continue;
+    const InputWaitResult waited = WaitForInput(fd_, timeout_ms);
+    if (waited == InputWaitResult::kTimedOut) return std::nullopt;
+    if (waited == InputWaitResult::kEndRequested) break;
     std::uint8_t byte = 0;
     const ssize_t got = read(fd_, &byte, 1);
     if (got == 1) return byte;
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     break;  // 0 bytes, EIO or a hang-up: the terminal is gone
   }
   gone_ = true;
@@ -71,7 +75,7 @@ void PosixKeyboard::DiscardTypeAhead() {
 
 void PosixKeyboard::Restore() {
   if (!raw_) return;
-  tcsetattr(fd_, TCSANOW, &original_);
+  SetTerminalSettings(fd_, original_);
   raw_ = false;
 }
 

@@ -2,8 +2,6 @@
 
 #include <termios.h>
 
-#include <functional>
-
 #include "host/key_decoder.h"
 #include "host/terminal.h"
 
@@ -18,21 +16,21 @@ class PosixKeyboard final : public Keyboard {
   std::optional<int> ReadKeyCode() override;
   void DiscardTypeAhead() override;
   void Restore() override;
-
-  // Called while waiting for a key when the terminal was resized or continued.
-  void OnRepaint(std::function<void()> repaint) { repaint_ = std::move(repaint); }
+  // Takes the terminal into the program's mode again, after a stop.
+  void EnterRawMode();
 
  private:
   // The next byte, waiting at most `timeout_ms` (-1: for ever); nothing on a
-  // timeout. Sets `gone_` when the terminal has hung up.
+  // timeout. Sets `gone_` when the terminal has hung up or the end was asked for.
   std::optional<std::uint8_t> NextByte(int timeout_ms);
 
   int fd_;
   termios original_{};
+  termios raw_settings_{};
+  bool have_settings_ = false;
   bool raw_ = false;
   bool gone_ = false;
   KeyDecoder decoder_;
-  std::function<void()> repaint_;
 };
 
 }  // namespace host

@@ -6,7 +6,10 @@
 
 namespace host {
 
-// File descriptors 0 and 1, asked once whether they are terminals.
+// File descriptors 0 and 1, asked once whether they are terminals. A terminal
+// whose entry cannot place the cursor (TERM=dumb) cannot show the screen: for the
+// output it counts as no terminal, and the text goes out as plain lines. A handle
+// in non-blocking mode stays so; a wait for it is made with poll.
 class PosixStandardHandles final : public StandardHandles {
  public:
   PosixStandardHandles();
@@ -25,8 +28,9 @@ class PosixStandardHandles final : public StandardHandles {
   bool input_ended_ = false;
 };
 
-// Writes all of `bytes` to `fd`, retrying after signals; gives up quietly on
-// an error such as a caller who hung up.
+// Writes all of `bytes` to `fd`, retrying after signals and waiting while a
+// non-blocking `fd` is full; gives up quietly on an error such as a caller who
+// hung up.
 void WriteAll(int fd, std::string_view bytes);
 
 }  // namespace host

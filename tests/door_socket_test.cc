@@ -15,11 +15,13 @@ namespace {
 
 const std::string kQuitLine = std::string(38, ' ') + "<Q>uit\r\n";
 
+// The door end of the connection is blocking or, as some hosts pass it, not.
 class DoorOnSocket {
  public:
-  DoorOnSocket() {
+  explicit DoorOnSocket(bool non_blocking) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) throw std::runtime_error("socketpair failed");
+    if (non_blocking) fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(ends[1], STDIN_FILENO);
@@ -88,8 +90,10 @@ class DoorOnSocket {
   std::string transcript_;
 };
 
-TEST(DoorOnSocket, TheBoardReachesTheCallerBeforeTheDoorWaitsForAKey) {
-  DoorOnSocket door;
+class DoorOverEitherSocket : public testing::TestWithParam<bool> {};
+
+TEST_P(DoorOverEitherSocket, TheBoardReachesTheCallerBeforeTheDoorWaitsForAKey) {
+  DoorOnSocket door(GetParam());
   ASSERT_TRUE(door.ReadUntilQuitLines(1)) << testing::PrintToString(door.transcript());
   EXPECT_TRUE(door.transcript().starts_with("\r\n\r\n\r\n                           Vantrel Quote DOOR Ver. 2.2\r\n"));
   EXPECT_TRUE(door.Running());
@@ -100,11 +104,17 @@ TEST(DoorOnSocket, TheBoardReachesTheCallerBeforeTheDoorWaitsForAKey) {
   EXPECT_EQ(door.WaitForExit(), 0);
 }
 
-TEST(DoorOnSocket, ACallerWhoHangsUpEndsTheDoor) {
-  DoorOnSocket door;
+TEST_P(DoorOverEitherSocket, ACallerWhoHangsUpEndsTheDoor) {
+  DoorOnSocket door(GetParam());
   ASSERT_TRUE(door.ReadUntilQuitLines(1));
+  EXPECT_TRUE(door.Running());
   door.HangUp();
   EXPECT_EQ(door.WaitForExit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Socket, DoorOverEitherSocket, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? std::string("NonBlocking") : std::string("Blocking");
+                         });
 
 }  // namespace

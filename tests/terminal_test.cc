@@ -7,25 +7,42 @@
 #include <string>
 #include <thread>
 
+#include "support/process_probe.h"
 #include "support/temp_directory.h"
 #include "support/tmux_pane.h"
 
 namespace {
 
+using testing_host::PollUntil;
+using testing_host::ProcessProbe;
 using testing_host::TempDirectory;
 using testing_host::TmuxPane;
 
-// The program in a real terminal; the shell around it notes the terminal
-// settings before and after and the exit code, then keeps the pane open. Each
-// file is renamed into place only once written, so a test never reads it half done.
-struct ProgramInTerminal {
-  explicit ProgramInTerminal(const std::string& terminal = "xterm-256color", const std::string& locale = "C.UTF-8")
-      : pane("stty -g > stty.before; env TERM=" + terminal + " LANG=" + locale + " LC_ALL=" + locale + " " +
-                 QTBOARD_BINARY + "; echo $? > exit.code; stty -g > stty.part; mv stty.part stty.after; exec sleep 600",
-             WithSampleData(directory)) {}
+struct Setting {
+  std::string terminal = "xterm-256color";
+  std::string locale = "C.UTF-8";
+  std::string shell_first;             // shell commands run before the program, such as a trap
+  const char* missing_file = nullptr;  // a sample file left out
+  int columns = 80;
+  int rows = 25;
+};
 
-  static std::string WithSampleData(const TempDirectory& directory) {
+// The program in a real terminal, in a directory of its own with the sample
+// files, as a job of a job-control shell (so that a stop really stops it). The
+// subshell around it notes the terminal settings before and after and
+// the exit code, then keeps the pane open. Each file is moved into place only
+// once written, so a test never reads it half done.
+struct ProgramInTerminal {
+  explicit ProgramInTerminal(const Setting& setting = {})
+      : pane("set -m; (ulimit -c 0; " + setting.shell_first + " stty -g > stty.before; env TERM=" + setting.terminal +
+                 " LANG=" + setting.locale + " LC_ALL=" + setting.locale + " " + QTBOARD_BINARY +
+                 "; echo $? > exit.part; stty -g > stty.part; mv exit.part exit.code; mv stty.part stty.after);"
+                 " exec sleep 600",
+             WithSampleData(directory, setting.missing_file), setting.columns, setting.rows) {}
+
+  static std::string WithSampleData(const TempDirectory& directory, const char* missing_file = nullptr) {
     for (const char* name : {"SP.ASC", "TS.ASC", "TB.ASC", "TR.ASC", "ED.ASC", "MB.ASC"}) {
+      if (missing_file != nullptr && std::strcmp(name, missing_file) == 0) continue;
       std::filesystem::copy_file(std::filesystem::path(QTBOARD_SOURCE_DIR) / "examples" / name,
                                  directory.path() / name);
     }
@@ -35,6 +52,21 @@ struct ProgramInTerminal {
   bool WaitForExit() const {
     return pane.WaitFor([this](const auto&) { return directory.Exists("stty.after"); });
   }
+  int Pid() const { return pane.ProcessNamed("qtboard"); }
+  bool Exited() const { return directory.Exists("exit.code"); }
+  std::string ExitCode() const { return directory.Read("exit.code"); }
+  bool TerminalAsFound() const { return directory.Read("stty.after") == directory.Read("stty.before"); }
+  std::string SettingsNow() const { return testing_host::TerminalSettingsOf(pane.TerminalDevice()); }
+
+  // Sends `keys` and waits until the program has read at least `bytes` bytes more
+  // and waits again, still running.
+  bool SendKeysAndSeeThemRead(int pid, const std::string& keys, long bytes) const {
+    const long before = ProcessProbe::BytesRead(pid);
+    pane.SendKeys(keys);
+    return PollUntil(
+               [&] { return ProcessProbe::BytesRead(pid) >= before + bytes && ProcessProbe::State(pid) == 'S'; }) &&
+           !Exited();
+  }
 
   TempDirectory directory;
   TmuxPane pane;
@@ -42,6 +74,12 @@ struct ProgramInTerminal {
 
 bool ShowsQuitLine(const std::vector<std::string>& lines) {
   return lines.size() >= 20 && lines[19] == std::string(38, ' ') + "<Q>uit";
+}
+
+bool ShowsNote(const std::vector<std::string>& lines, int columns, int rows) {
+  const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+  return lines.size() >= static_cast<std::size_t>(rows) && lines[rows - 1].find("80 x 25") != std::string::npos &&
+         lines[rows - 1].find(size) != std::string::npos;
 }
 
 TEST(Terminal, QuitLineInWhiteWithTheCursorHiddenCtrlCIgnoredAndQEnds) {
@@ -55,16 +93,15 @@ TEST(Terminal, QuitLineInWhiteWithTheCursorHiddenCtrlCIgnoredAndQEnds) {
   }
   EXPECT_FALSE(program.pane.CursorVisible());
 
-  program.pane.SendKeys("C-c");
-  program.pane.SendKeys("x");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(program.directory.Exists("exit.code"));
+  const int pid = program.Pid();
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(program.SendKeysAndSeeThemRead(pid, "C-c x", 2));
   EXPECT_TRUE(ShowsQuitLine(program.pane.CaptureText())) << program.pane.Dump();
 
   program.pane.SendKeys("q");
   ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
-  EXPECT_EQ(program.directory.Read("exit.code"), "0\n");
-  EXPECT_EQ(program.directory.Read("stty.after"), program.directory.Read("stty.before"));
+  EXPECT_EQ(program.ExitCode(), "0\n");
+  EXPECT_TRUE(program.TerminalAsFound());
   EXPECT_TRUE(program.pane.CursorVisible());
 }
 
@@ -72,7 +109,6 @@ TEST(Terminal, QuitLineInWhiteWithTheCursorHiddenCtrlCIgnoredAndQEnds) {
 TEST(Terminal, TheBoardShowsEveryTextAtItsColumnsInItsColours) {
   ProgramInTerminal program;
   ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
-  const std::vector<std::string> lines = program.pane.CaptureText();
   const testing_host::PaneCells cells = program.pane.CaptureCells();
   const std::string rule = "\u2500";
   const auto text_at = [&](int row, int first, int last) {
@@ -125,40 +161,149 @@ TEST(Terminal, TheBoardShowsEveryTextAtItsColumnsInItsColours) {
   EXPECT_EQ(program.pane.CaptureText().front(), "");
 }
 
-TEST(Terminal, AHangUpOrATerminateRequestIsAnOrderlyEnd) {
-  for (const int signal : {SIGHUP, SIGTERM}) {
-    ProgramInTerminal program;
-    ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
-    const int pid = program.pane.ChildOfShell();
-    ASSERT_GT(pid, 0);
-    kill(pid, signal);
-    ASSERT_TRUE(program.WaitForExit()) << "signal " << signal << "\n" << program.pane.Dump();
-    EXPECT_EQ(program.directory.Read("exit.code"), "0\n") << "signal " << signal;
-    EXPECT_EQ(program.directory.Read("stty.after"), program.directory.Read("stty.before")) << "signal " << signal;
-    EXPECT_TRUE(program.pane.CursorVisible()) << "signal " << signal;
-  }
+// A signal sent while the program waits for its key, and how the shell must see
+// the program end: 0 for the orderly end, else 128 + the signal.
+struct SignalCase {
+  const char* name;
+  int number;
+  bool orderly;
+};
+
+class TerminalSignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(TerminalSignal, LeavesTheTerminalAsFoundWithTheCursorShown) {
+  const SignalCase& signal = GetParam();
+  ProgramInTerminal program;
+  ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+  const int pid = program.Pid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, signal.number), 0);
+  ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
+  EXPECT_EQ(program.ExitCode(), std::to_string(signal.orderly ? 0 : 128 + signal.number) + "\n");
+  EXPECT_TRUE(program.TerminalAsFound());
+  EXPECT_TRUE(program.pane.CursorVisible());
+  // No end clears the screen: the board stays.
+  EXPECT_TRUE(ShowsQuitLine(program.pane.CaptureText())) << program.pane.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClass, TerminalSignal,
+                         testing::Values(
+                             // the orderly end
+                             SignalCase{"HUP", SIGHUP, true}, SignalCase{"INT", SIGINT, true},
+                             SignalCase{"TERM", SIGTERM, true},
+                             // the default termination
+                             SignalCase{"USR1", SIGUSR1, false}, SignalCase{"ALRM", SIGALRM, false},
+                             SignalCase{"PROF", SIGPROF, false}, SignalCase{"RTMIN_PLUS_2", SIGRTMIN + 2, false},
+                             // crash signals, which dump core where allowed
+                             SignalCase{"SEGV", SIGSEGV, false}, SignalCase{"ABRT", SIGABRT, false},
+                             SignalCase{"QUIT", SIGQUIT, false}, SignalCase{"BUS", SIGBUS, false},
+                             SignalCase{"FPE", SIGFPE, false}),
+                         [](const testing::TestParamInfo<SignalCase>& param) { return std::string(param.param.name); });
+
+// nohup, or a host that shields its doors from the caller's interrupt.
+TEST(Terminal, SignalsIgnoredAtTheStartStayIgnored) {
+  Setting setting;
+  setting.shell_first = "trap '' INT HUP;";
+  ProgramInTerminal program(setting);
+  ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+  const int pid = program.Pid();
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(ProcessProbe::Ignores(pid, SIGINT));
+  EXPECT_TRUE(ProcessProbe::Ignores(pid, SIGHUP));
+  EXPECT_FALSE(ProcessProbe::Ignores(pid, SIGTERM));
+  kill(pid, SIGINT);
+  kill(pid, SIGHUP);
+  // Still waiting: a key is read and the board stays.
+  EXPECT_TRUE(program.SendKeysAndSeeThemRead(pid, "x", 1));
+  EXPECT_TRUE(ShowsQuitLine(program.pane.CaptureText())) << program.pane.Dump();
+  program.pane.SendKeys("q");
+  ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
+  EXPECT_EQ(program.ExitCode(), "0\n");
+  EXPECT_TRUE(program.TerminalAsFound());
+}
+
+TEST(Terminal, AStopPutsTheTerminalBackAndAContinueTakesItAgain) {
+  ProgramInTerminal program;
+  ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+  const int pid = program.Pid();
+  ASSERT_GT(pid, 0);
+  const std::string found = program.directory.Read("stty.before");
+  ASSERT_NE(program.SettingsNow(), found);  // raw mode
+
+  kill(pid, SIGTSTP);
+  ASSERT_TRUE(PollUntil([&] { return ProcessProbe::State(pid) == 'T'; }, std::chrono::seconds(1)))
+      << "state " << ProcessProbe::State(pid);
+  EXPECT_EQ(program.SettingsNow(), found);
+  EXPECT_TRUE(PollUntil([&] { return program.pane.CursorVisible(); }));
+  const long ticks = ProcessProbe::CpuTicks(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(ProcessProbe::CpuTicks(pid), ticks);
+  EXPECT_EQ(ProcessProbe::State(pid), 'T');
+
+  // Something else writes over the screen while the program is away.
+  std::ofstream(program.pane.TerminalDevice()) << "\033[20;1HSCRIBBLED OVER" << std::flush;
+  ASSERT_TRUE(
+      program.pane.WaitFor([](const auto& lines) { return lines.size() >= 20 && lines[19].starts_with("SCRIBBLED"); }));
+  kill(pid, SIGCONT);
+  ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+  EXPECT_NE(program.SettingsNow(), found);
+  EXPECT_TRUE(PollUntil([&] { return !program.pane.CursorVisible(); }));
+
+  EXPECT_TRUE(program.SendKeysAndSeeThemRead(pid, "x", 1));
+  program.pane.SendKeys("q");
+  ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
+  EXPECT_EQ(program.ExitCode(), "0\n");
+  EXPECT_TRUE(program.TerminalAsFound());
+  EXPECT_TRUE(program.pane.CursorVisible());
+}
+
+// A stop the program cannot see coming, and a shell that resets the terminal meanwhile.
+TEST(Terminal, AfterAnyStopTheContinueTakesTheTerminalBack) {
+  ProgramInTerminal program;
+  ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+  const int pid = program.Pid();
+  ASSERT_GT(pid, 0);
+  const std::string raw = program.SettingsNow();
+  kill(pid, SIGSTOP);
+  ASSERT_TRUE(PollUntil([&] { return ProcessProbe::State(pid) == 'T'; }));
+  ASSERT_EQ(std::system(("stty sane -F '" + program.pane.TerminalDevice() + "'").c_str()), 0);
+  ASSERT_NE(program.SettingsNow(), raw);
+  std::ofstream(program.pane.TerminalDevice()) << "\033[2J" << std::flush;
+  ASSERT_TRUE(program.pane.WaitFor([](const auto& lines) { return !ShowsQuitLine(lines); }));
+
+  kill(pid, SIGCONT);
+  ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+  EXPECT_EQ(program.SettingsNow(), raw);
+  // Ctrl-C is a key again, not a signal.
+  EXPECT_TRUE(program.SendKeysAndSeeThemRead(pid, "C-c", 1));
+  program.pane.SendKeys("q");
+  ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
+  EXPECT_EQ(program.ExitCode(), "0\n");
 }
 
 TEST(Terminal, AMissingFileShowsTheReportAndWaitsForAKey) {
-  ProgramInTerminal program;
-  std::filesystem::remove(program.directory.path() / "TB.ASC");
-  // The files were placed before the program started; start it again without TB.ASC.
-  TmuxPane pane(std::string("env TERM=xterm-256color LANG=C.UTF-8 ") + QTBOARD_BINARY +
-                    "; echo $? > exit.part; mv exit.part exit.code; exec sleep 600",
-                program.directory.path().string());
+  Setting setting;
+  setting.missing_file = "TB.ASC";
+  ProgramInTerminal program(setting);
   const auto shows_prompt = [](const std::vector<std::string>& lines) {
     return lines.size() >= 15 && lines[14] == "Hit any key to return to system";
   };
-  ASSERT_TRUE(pane.WaitFor(shows_prompt)) << pane.Dump();
-  const std::vector<std::string> lines = pane.CaptureText();
-  EXPECT_TRUE(lines[12].starts_with("File not found in module QTBOARD  at address 2C4E:")) << pane.Dump();
+  ASSERT_TRUE(program.pane.WaitFor(shows_prompt)) << program.pane.Dump();
+  const std::vector<std::string> lines = program.pane.CaptureText();
+  EXPECT_TRUE(lines[12].starts_with("File not found in module QTBOARD  at address 2C4E:")) << program.pane.Dump();
   EXPECT_EQ(lines[13], "");
   EXPECT_EQ(lines[3], "");  // nothing of the board was drawn
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  pane.SendKeys("x");
-  ASSERT_TRUE(pane.WaitFor([&](const auto&) { return program.directory.Exists("exit.code"); })) << pane.Dump();
-  EXPECT_EQ(program.directory.Read("exit.code"), "0\n");
-  EXPECT_TRUE(pane.CursorVisible());
+  // Keys typed during the pause before the wait are dropped: send one until it counts.
+  EXPECT_TRUE(PollUntil([&] {
+    program.pane.SendKeys("x");
+    return program.pane.WaitFor([&](const auto&) { return program.Exited(); }, std::chrono::milliseconds(200));
+  }));
+  ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
+  EXPECT_EQ(program.ExitCode(), "0\n");
+  EXPECT_TRUE(program.TerminalAsFound());
+  EXPECT_TRUE(program.pane.CursorVisible());
+  // The report stays on the screen.
+  EXPECT_TRUE(program.pane.CaptureText()[12].starts_with("File not found")) << program.pane.Dump();
 }
 
 TEST(Terminal, OnALargerTerminalNothingButTheBoardStaysOnTheScreen) {
@@ -176,55 +321,59 @@ TEST(Terminal, OnALargerTerminalNothingButTheBoardStaysOnTheScreen) {
   }
 }
 
-TEST(Terminal, OnASmallerTerminalTheRowsThatFitStayInPlace) {
-  TempDirectory directory;
-  ProgramInTerminal::WithSampleData(directory);
-  TmuxPane pane(std::string("env TERM=xterm-256color LANG=C.UTF-8 ") + QTBOARD_BINARY + "; exec sleep 600",
-                directory.path().string(), 70, 20);
-  // Rows 21 to 25 have no room: drawn anyway, they would land on row 20 and blank it.
-  ASSERT_TRUE(pane.WaitFor(ShowsQuitLine)) << pane.Dump();
-  const std::vector<std::string> lines = pane.CaptureText();
+TEST(Terminal, OnASmallerTerminalTheRowsThatFitStayInPlaceAboveANote) {
+  Setting setting;
+  setting.columns = 70;
+  setting.rows = 20;
+  ProgramInTerminal program(setting);
+  ASSERT_TRUE(program.pane.WaitFor([](const auto& lines) { return ShowsNote(lines, 70, 20); })) << program.pane.Dump();
+  const std::vector<std::string> lines = program.pane.CaptureText();
   EXPECT_EQ(lines[3], "                           Vantrel Quote DOOR Ver. 2.2");
   EXPECT_EQ(lines[12], "        OPEN          4.3977   1.1072   0.9837   0.9645   0.9146    0.");
+  EXPECT_EQ(lines[19], "qtboard needs 80 x 25; this terminal is 70 x 20");
+}
+
+TEST(Terminal, ATooSmallTerminalSaysSoUntilItIsLargeEnough) {
+  Setting setting;
+  setting.columns = 40;
+  setting.rows = 12;
+  ProgramInTerminal program(setting);
+  ASSERT_TRUE(program.pane.WaitFor([](const auto& lines) { return ShowsNote(lines, 40, 12); })) << program.pane.Dump();
+  program.pane.Resize(80, 25);
+  ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+  const std::vector<std::string> lines = program.pane.CaptureText();
+  for (const std::string& line : lines) EXPECT_EQ(line.find("80 x 25"), std::string::npos) << line;
+  EXPECT_EQ(lines[3], "                           Vantrel Quote DOOR Ver. 2.2");
+  program.pane.SendKeys("q");
+  ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
+  EXPECT_EQ(program.ExitCode(), "0\n");
 }
 
 // vt100's entry asks for padding after moves and attribute changes ("$<5>").
 TEST(Terminal, PaddingInTheTerminalDescriptionNeverShows) {
-  ProgramInTerminal program("vt100");
+  Setting setting;
+  setting.terminal = "vt100";
+  ProgramInTerminal program(setting);
   ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
   const std::vector<std::string> lines = program.pane.CaptureText();
   for (const std::string& line : lines) EXPECT_EQ(line.find("$<"), std::string::npos) << line;
   EXPECT_EQ(lines[3], "                           Vantrel Quote DOOR Ver. 2.2");
   program.pane.SendKeys("q");
   ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
-  EXPECT_EQ(program.directory.Read("stty.after"), program.directory.Read("stty.before"));
+  EXPECT_TRUE(program.TerminalAsFound());
 }
 
 TEST(Terminal, FunctionAndCursorKeysAreOneKeyEach) {
   ProgramInTerminal program;
   ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
-  // Each key's escape sequence is one key: nothing of it is taken as a Q.
-  program.pane.SendKeys("F1 Up PageDown Escape Home");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(program.directory.Exists("exit.code"));
+  const int pid = program.Pid();
+  ASSERT_GT(pid, 0);
+  // Each key's escape sequence is one key: nothing of it is taken as a Q. At
+  // least 3 + 3 + 4 + 1 + 3 bytes.
+  EXPECT_TRUE(program.SendKeysAndSeeThemRead(pid, "F1 Up PageDown Escape Home", 14));
   program.pane.SendKeys("Q");
   ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
-  EXPECT_EQ(program.directory.Read("exit.code"), "0\n");
-}
-
-TEST(Terminal, AContinueRepaintsTheBoard) {
-  ProgramInTerminal program;
-  ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
-  const int pid = program.pane.ChildOfShell();
-  ASSERT_GT(pid, 0);
-  // Something else writes over the screen while the program is away.
-  std::ofstream(program.pane.TerminalDevice()) << "\033[20;1HSCRIBBLED OVER" << std::flush;
-  ASSERT_TRUE(
-      program.pane.WaitFor([](const auto& lines) { return lines.size() >= 20 && lines[19].starts_with("SCRIBBLED"); }));
-  kill(pid, SIGCONT);
-  EXPECT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
-  program.pane.SendKeys("q");
-  ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
+  EXPECT_EQ(program.ExitCode(), "0\n");
 }
 
 }  // namespace

@@ -149,8 +149,13 @@ bool TmuxPane::CursorVisible() const { return Tmux("display -p '#{cursor_flag}'"
 
 void TmuxPane::SendKeys(const std::string& keys) const { Tmux("send-keys " + keys); }
 
-bool TmuxPane::WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready) const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+void TmuxPane::Resize(int columns, int rows) const {
+  Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
+bool TmuxPane::WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
+                       std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
     if (ready(CaptureText())) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -164,18 +169,31 @@ std::string TmuxPane::TerminalDevice() const {
   return device;
 }
 
-int TmuxPane::ChildOfShell() const {
+int TmuxPane::ProcessNamed(const std::string& name) const {
   const int shell = std::stoi(Tmux("display -p '#{pane_pid}'"));
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
+  // pid (name) state ppid: the name may hold spaces, so read after its ')'.
+  const auto parent_and_name = [](const std::filesystem::path& process) {
+    std::ifstream stat(process / "stat");
     std::string line;
-    if (!std::getline(stat, line)) continue;
-    // pid (name) state ppid ...: the name may hold spaces, so read after its ')'.
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::getline(stat, line);
+    const std::size_t open = line.find('(');
+    const std::size_t close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) return std::make_pair(-1, std::string());
+    std::istringstream rest(line.substr(close + 1));
     std::string state;
-    int parent = 0;
+    int parent = -1;
     rest >> state >> parent;
-    if (parent == shell) return std::stoi(entry.path().filename().string());
+    return std::make_pair(parent, line.substr(open + 1, close - open - 1));
+  };
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    auto [parent, command] = parent_and_name(entry.path());
+    if (command != name) continue;
+    for (int depth = 0; parent > 1 && depth < 8; ++depth) {
+      if (parent == shell) return std::stoi(pid);
+      parent = parent_and_name(std::filesystem::path("/proc") / std::to_string(parent)).first;
+    }
   }
   return -1;
 }

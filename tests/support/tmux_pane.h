@@ -35,11 +35,15 @@ class TmuxPane {
   bool CursorVisible() const;
   // `keys` as tmux key names, such as "q" or "C-c".
   void SendKeys(const std::string& keys) const;
-  // Polls the pane until `ready` holds or 10 s pass; false on the timeout.
-  bool WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready) const;
-  // The pane's terminal device and the process the pane's shell is running.
+  // Gives the pane's window a new size; the program in it gets SIGWINCH.
+  void Resize(int columns, int rows) const;
+  // Polls the pane until `ready` holds or `limit` passes; false on the timeout.
+  bool WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
+               std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+  // The pane's terminal device.
   std::string TerminalDevice() const;
-  int ChildOfShell() const;
+  // The process called `name` started from the pane, -1 when there is none.
+  int ProcessNamed(const std::string& name) const;
   // All of the pane's text, for a failure message.
   std::string Dump() const;
 
