@@ -29,6 +29,7 @@ const std::string& Shortest(const std::string& a, const std::string& b) { return
 std::string TooSmallNote(int columns, int rows) {
   const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
   std::string note = "qtboard needs 80 x 25; this terminal is " + size;
+  if (static_cast<int>(note.size()) > columns) note = "qtboard needs 80 x 25; this is " + size;
   if (static_cast<int>(note.size()) > columns) note = "needs 80 x 25, has " + size;
   if (static_cast<int>(note.size()) > columns) note.resize(static_cast<std::size_t>(std::max(columns, 0)));
   return note;

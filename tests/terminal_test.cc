@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -22,6 +23,7 @@ struct Setting {
   std::string terminal = "xterm-256color";
   std::string locale = "C.UTF-8";
   std::string shell_first;             // shell commands run before the program, such as a trap
+  std::string keys_from;               // a command whose output the program reads for its keys
   const char* missing_file = nullptr;  // a sample file left out
   int columns = 80;
   int rows = 25;
@@ -34,8 +36,9 @@ struct Setting {
 // once written, so a test never reads it half done.
 struct ProgramInTerminal {
   explicit ProgramInTerminal(const Setting& setting = {})
-      : pane("set -m; (ulimit -c 0; " + setting.shell_first + " stty -g > stty.before; env TERM=" + setting.terminal +
-                 " LANG=" + setting.locale + " LC_ALL=" + setting.locale + " " + QTBOARD_BINARY +
+      : pane("set -m; (ulimit -c 0; " + setting.shell_first + " stty -g > stty.before; " + setting.keys_from +
+                 " env TERM=" + setting.terminal + " LANG=" + setting.locale + " LC_ALL=" + setting.locale + " " +
+                 QTBOARD_BINARY +
                  "; echo $? > exit.part; stty -g > stty.part; mv exit.part exit.code; mv stty.part stty.after);"
                  " exec sleep 600",
              WithSampleData(directory, setting.missing_file), setting.columns, setting.rows) {}
@@ -169,6 +172,8 @@ struct SignalCase {
   bool orderly;
 };
 
+void PrintTo(const SignalCase& signal, std::ostream* out) { *out << "SIG" << signal.name; }
+
 class TerminalSignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(TerminalSignal, LeavesTheTerminalAsFoundWithTheCursorShown) {
@@ -220,6 +225,23 @@ TEST(Terminal, SignalsIgnoredAtTheStartStayIgnored) {
   ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
   EXPECT_EQ(program.ExitCode(), "0\n");
   EXPECT_TRUE(program.TerminalAsFound());
+}
+
+// The screen on the terminal, the keys from a pipe: the terminal's own Ctrl-C
+// interrupts the wait for a key, which ends the program the orderly way.
+TEST(Terminal, WithKeysFromAPipeCtrlCEndsInOrder) {
+  Setting setting;
+  // The shell around it takes its own Ctrl-C and carries on.
+  setting.shell_first = "trap true INT;";
+  setting.keys_from = "sleep 600 |";
+  ProgramInTerminal program(setting);
+  ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << program.pane.Dump();
+  EXPECT_FALSE(program.pane.CursorVisible());
+  program.pane.SendKeys("C-c");
+  ASSERT_TRUE(program.WaitForExit()) << program.pane.Dump();
+  EXPECT_EQ(program.ExitCode(), "0\n");
+  EXPECT_TRUE(program.TerminalAsFound());
+  EXPECT_TRUE(program.pane.CursorVisible());
 }
 
 TEST(Terminal, AStopPutsTheTerminalBackAndAContinueTakesItAgain) {
