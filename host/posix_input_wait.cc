@@ -13,6 +13,13 @@ std::function<void(const terminal_guard::Requests&)>& ScreenRequestHandler() {
   return handler;
 }
 
+// Only the wait itself counts as a key wait: a repaint blocked on a full output
+// is no place for an orderly end to wait.
+int PollAsKeyWait(pollfd* ready, nfds_t count, int timeout_ms) {
+  const terminal_guard::KeyWait waiting;
+  return poll(ready, count, timeout_ms);
+}
+
 }  // namespace
 
 void SetScreenRequestHandler(std::function<void(const terminal_guard::Requests&)> handler) {
@@ -20,10 +27,9 @@ void SetScreenRequestHandler(std::function<void(const terminal_guard::Requests&)
 }
 
 InputWaitResult WaitForInput(int fd, int timeout_ms) {
-  const terminal_guard::KeyWait waiting;
   for (;;) {
     pollfd ready[2] = {{fd, POLLIN, 0}, {terminal_guard::RequestFd(), POLLIN, 0}};
-    const int polled = poll(ready, ready[1].fd >= 0 ? 2 : 1, timeout_ms);
+    const int polled = PollAsKeyWait(ready, ready[1].fd >= 0 ? 2 : 1, timeout_ms);
     if (polled < 0 && errno != EINTR) return InputWaitResult::kReadable;  // the read tells what is wrong
     const terminal_guard::Requests requests = terminal_guard::TakeRequests();
     if (requests.end) return InputWaitResult::kEndRequested;
