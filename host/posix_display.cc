@@ -24,8 +24,7 @@ int BackgroundOf(const Cell& cell) { return (cell.attribute >> 4) & 7; }
 
 const std::string& Shortest(const std::string& a, const std::string& b) { return (b.size() < a.size()) ? b : a; }
 
-}  // namespace
-
+// The note for a terminal of `columns` x `rows`, at most `columns` long.
 std::string TooSmallNote(int columns, int rows) {
   const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
   std::string note = "qtboard needs 80 x 25; this terminal is " + size;
@@ -34,6 +33,8 @@ std::string TooSmallNote(int columns, int rows) {
   if (static_cast<int>(note.size()) > columns) note.resize(static_cast<std::size_t>(std::max(columns, 0)));
   return note;
 }
+
+}  // namespace
 
 PosixDisplay::PosixDisplay(int fd) : fd_(fd), utf8_(LocaleIsUtf8()), caps_(LoadTerminalCapabilities(fd)) {
   const auto fixed = [this](const std::string& capability) { return Expand(caps_, capability); };

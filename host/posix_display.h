@@ -75,7 +75,4 @@ class PosixDisplay final : public Display {
   std::string out_;
 };
 
-// The note for a terminal of `columns` x `rows`, at most `columns` long.
-std::string TooSmallNote(int columns, int rows);
-
 }  // namespace host
