@@ -5,14 +5,15 @@
 #include <span>
 #include <string_view>
 
+#include "base/run_time_error.h"
+#include "board/call_site.h"
 #include "console/console.h"
 #include "console/text.h"
 #include "frame/program.h"
-#include "frame/run_time_error.h"
 
 namespace board {
 
-using Here = frame::CallerLine;
+using Here = CallerLine;
 
 // The board procedure's calls into the services. Each call names its own site
 // first, so a fatal report shows where in the procedure the failing call stands.
@@ -90,6 +91,9 @@ class ProcedureCalls {
     Enter(here);
     channels().CloseFile(std::span<const int>(list.begin(), list.size()));
   }
+
+  // The orderly end; names no site, since it cannot fail.
+  [[noreturn]] void EndProgram() { base::EndProgram(); }
 
   seqio::Channels& channels() { return services_.channels; }
   console::Console& console() { return services_.console; }

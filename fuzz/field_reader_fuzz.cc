@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "frame/run_time_error.h"
+#include "base/run_time_error.h"
 #include "host/files.h"
 #include "seqio/channels.h"
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       channels.EndRead();
     }
     channels.CloseFile({});
-  } catch (const frame::RunTimeError& error) {
+  } catch (const base::RunTimeError& error) {
     if (error.number != 6 && error.number != 13 && error.number != 62) std::abort();
   }
   return 0;

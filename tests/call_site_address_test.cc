@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/procedure_level.h"
+#include "base/run_time_error.h"
 #include "board/board_driver.h"
+#include "board/call_site.h"
 #include "frame/program.h"
-#include "frame/run_time_error.h"
 #include "support/expected_report.h"
 #include "support/fake_host.h"
 
@@ -110,9 +112,9 @@ TEST(CallSiteAddress, TheEncodingGivesEveryPinnedAddress) {
   for (const PinnedSite& site : kSites) {
     for (unsigned series = 0; series < site.offsets.size(); ++series) {
       SCOPED_TRACE(std::string(site.file) + ":" + std::to_string(site.line) + " " + site.call);
-      const frame::CodeLocation location =
-          frame::CallSiteAt(PartOf(site.file), series, frame::CallerLine{site.file, site.line});
-      EXPECT_EQ(location, (frame::CodeLocation{kSegment, site.offsets[series]})) << "series " << series;
+      const base::CodeLocation location =
+          board::CallSiteAt(PartOf(site.file), series, board::CallerLine{site.file, site.line});
+      EXPECT_EQ(location, (base::CodeLocation{kSegment, site.offsets[series]})) << "series " << series;
     }
   }
 }
@@ -138,7 +140,7 @@ class RecordingStandardHandles final : public host::StandardHandles {
   }
 
  private:
-  void Note() { seen_.insert(frame::CurrentCallSite().offset); }
+  void Note() { seen_.insert(base::CurrentCallSite().offset); }
   host::StandardHandles& inner_;
   std::set<std::uint16_t>& seen_;
 };
@@ -162,7 +164,7 @@ class RecordingFiles final : public host::Files {
   }
 
  private:
-  void Note() { seen_.insert(frame::CurrentCallSite().offset); }
+  void Note() { seen_.insert(base::CurrentCallSite().offset); }
   host::Files& inner_;
   std::set<std::uint16_t>& seen_;
 };
@@ -209,7 +211,7 @@ std::string ReportOfRun(testing_host::FakeHost& host) {
 }
 
 std::string ExpectedReport(std::string_view message, const PinnedSite& site, unsigned series) {
-  return testing_host::ExpectedReport(message, frame::CodeLocation{kSegment, site.offsets.at(series)});
+  return testing_host::ExpectedReport(message, base::CodeLocation{kSegment, site.offsets.at(series)});
 }
 
 // Every loading call that can fail, failed in each series: the report gives its pinned address.

@@ -3,10 +3,12 @@
 #include <regex>
 #include <string>
 
+#include "base/procedure_level.h"
+#include "base/run_time_error.h"
+#include "board/call_site.h"
 #include "frame/fatal_report.h"
 #include "frame/message_table.h"
 #include "frame/program.h"
-#include "frame/run_time_error.h"
 #include "support/fake_host.h"
 #include "support/screen_text.h"
 
@@ -92,16 +94,16 @@ TEST(FatalReport, NumbersWithoutATextAreUnprintable) {
 }
 
 TEST(CallSites, EachSiteAndInstanceHasItsOwnStableAddress) {
-  const frame::CodeLocation first = frame::CallSiteAt();
-  const frame::CodeLocation second = frame::CallSiteAt();
+  const base::CodeLocation first = board::CallSiteAt();
+  const base::CodeLocation second = board::CallSiteAt();
   EXPECT_NE(first, second);
-  EXPECT_NE(frame::CallSiteAt(0, 0), frame::CallSiteAt(0, 2));
+  EXPECT_NE(board::CallSiteAt(0, 0), board::CallSiteAt(0, 2));
   // Two files of the procedure, the same line.
-  const frame::CallerLine line{"a.cc", 40};
-  EXPECT_NE(frame::CallSiteAt(1, 0, line), frame::CallSiteAt(2, 0, line));
+  const board::CallerLine line{"a.cc", 40};
+  EXPECT_NE(board::CallSiteAt(1, 0, line), board::CallSiteAt(2, 0, line));
   EXPECT_EQ(first.segment, second.segment);
-  frame::EnterCall(second);
-  EXPECT_EQ(frame::CurrentCallSite(), second);
+  base::EnterCall(second);
+  EXPECT_EQ(base::CurrentCallSite(), second);
 }
 
 TEST(FatalError, RedirectedOutputGetsTheReportAndNoPrompt) {
@@ -130,7 +132,7 @@ TEST(FatalError, OnTheScreenTheReportStandsBelowTheCursorThenThePrompt) {
   const int code = run.Run([](frame::Services& s) {
     s.console.ClearScreen();
     s.console.MoveCursor(12, 34);
-    frame::RaiseRunTimeError(53);
+    base::RaiseRunTimeError(base::ErrorNumber::kFileNotFound);
   });
   EXPECT_EQ(code, 0);
   ASSERT_TRUE(run.host.display_double.shown.has_value());
@@ -162,7 +164,7 @@ TEST(FatalError, ReportAtTheBottomScrollsTheWholeScreenAndTheCursorStaysInTheVie
     s.console.WriteText("last row");
     s.console.MoveCursor(24, 1);
     s.console.WriteText("viewport bottom");
-    frame::RaiseRunTimeError(62);
+    base::RaiseRunTimeError(base::ErrorNumber::kInputPastEndOfFile);
   });
   const host::DisplayMemory& shown = *run.host.display_double.shown;
   // The report overwrote the last row; every line end below it scrolled all 25 rows.
@@ -178,7 +180,7 @@ TEST(FatalError, ReportAtTheBottomScrollsTheWholeScreenAndTheCursorStaysInTheVie
 TEST(FatalError, OnlyStandardInputRedirectedGivesNoPrompt) {
   FrameRun run(true);
   run.host.standard_double.input_is_terminal = false;
-  run.Run([](frame::Services&) { frame::RaiseRunTimeError(5); });
+  run.Run([](frame::Services&) { base::RaiseRunTimeError(base::ErrorNumber::kIllegalFunctionCall); });
   EXPECT_EQ(run.Row(2).substr(0, 21), "Illegal function call");
   EXPECT_EQ(run.Row(4), std::string(80, ' '));
 }
@@ -207,7 +209,7 @@ TEST(OrderlyEnd, WritesNothingOfItsOwnAndPutsTheTerminalBack) {
   run.host.keyboard_double.keys = {'q'};
   run.Run([](frame::Services& s) {
     s.console.ClearScreen();
-    frame::EndProgram();
+    base::EndProgram();
   });
   EXPECT_EQ(run.host.standard_double.output, "");
   EXPECT_EQ(run.host.keyboard_double.keys.size(), 1u);  // no prompt after an orderly end

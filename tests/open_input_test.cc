@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/run_time_error.h"
+#include "board/call_site.h"
 #include "board/procedure_calls.h"
-#include "frame/run_time_error.h"
 #include "seqio/channels.h"
 #include "support/child_process.h"
 #include "support/expected_report.h"
@@ -59,7 +60,7 @@ TEST(OpenInput, RunsItsChecksInOrder) {
     int error = 0;
     try {
       channels.OpenInput(c.name, c.channel);
-    } catch (const frame::RunTimeError& raised) {
+    } catch (const base::RunTimeError& raised) {
       error = raised.number;
     }
     EXPECT_EQ(error, c.error);
@@ -70,8 +71,8 @@ TEST(OpenInput, RunsItsChecksInOrder) {
 }
 
 // The report a missing file or a bad name gives at `site`.
-std::string ExpectedReport(std::string_view message, frame::CallerLine site) {
-  return testing_host::ExpectedReport(message, frame::CallSiteAt(0, 0, site));
+std::string ExpectedReport(std::string_view message, board::CallerLine site) {
+  return testing_host::ExpectedReport(message, board::CallSiteAt(0, 0, site));
 }
 
 struct ReportCase {
@@ -106,7 +107,7 @@ TEST(OpenInput, ReportsEachRefusalFatallyWithExitCodeZero) {
   };
   for (const ReportCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const frame::CallerLine site = frame::CallerLine::current();
+    const board::CallerLine site = board::CallerLine::current();
     const testing_host::ChildOutcome outcome =
         testing_host::RunProgramInChild(drive.path(), [&c, site](frame::Services& services) {
           board::ProcedureCalls calls(services);

@@ -1,6 +1,6 @@
 #include "support/channel_reading.h"
 
-#include "frame/run_time_error.h"
+#include "base/run_time_error.h"
 #include "seqio/channels.h"
 
 namespace testing_host {
@@ -18,7 +18,7 @@ ReadingOutcome ReadRecords(const std::string& contents) {
       channels.EndRead();
     }
     channels.CloseFile({});
-  } catch (const frame::RunTimeError& error) {
+  } catch (const base::RunTimeError& error) {
     outcome.error = error.number;
   }
   return outcome;
@@ -33,7 +33,7 @@ FieldOutcome ReadFirstField(const std::string& contents) {
     channels.OpenInput("FIXTURE.ASC", 1);
     channels.BeginRead(1);
     outcome.value = channels.ReadNumberField();
-  } catch (const frame::RunTimeError& error) {
+  } catch (const base::RunTimeError& error) {
     outcome.error = error.number;
   }
   return outcome;
