@@ -101,22 +101,21 @@ const PinnedSite& SiteAt(const char* file, unsigned line) {
   throw std::logic_error("no such pinned site");
 }
 
-unsigned PartOf(const std::string& file) {
-  if (file == "board_driver.cc") return 1;
-  if (file == "quote_loading.cc") return 2;
-  if (file == "draw_board.cc") return 3;
-  return 0;
-}
-
 TEST(CallSiteAddress, TheEncodingGivesEveryPinnedAddress) {
+  std::set<std::uint16_t> offsets;
+  std::size_t pinned = 0;
   for (const PinnedSite& site : kSites) {
+    SCOPED_TRACE(std::string(site.file) + ":" + std::to_string(site.line) + " " + site.call);
+    const unsigned part = board::PartOf(std::string("/src/board/") + site.file);
     for (unsigned series = 0; series < site.offsets.size(); ++series) {
-      SCOPED_TRACE(std::string(site.file) + ":" + std::to_string(site.line) + " " + site.call);
-      const base::CodeLocation location =
-          board::CallSiteAt(PartOf(site.file), series, board::CallerLine{site.file, site.line});
-      EXPECT_EQ(location, (base::CodeLocation{kSegment, site.offsets[series]})) << "series " << series;
+      EXPECT_EQ(board::CallSiteLocation(part, site.line, series), (base::CodeLocation{kSegment, site.offsets[series]}))
+          << "series " << series;
+      offsets.insert(site.offsets[series]);
+      ++pinned;
     }
   }
+  // Every site and every series its own address.
+  EXPECT_EQ(offsets.size(), pinned);
 }
 
 // Standard handles and files that note the current call site whenever the program

@@ -5,7 +5,6 @@
 
 #include "base/procedure_level.h"
 #include "base/run_time_error.h"
-#include "board/call_site.h"
 #include "frame/fatal_report.h"
 #include "frame/message_table.h"
 #include "frame/program.h"
@@ -91,19 +90,6 @@ TEST(FatalReport, NumbersWithoutATextAreUnprintable) {
   EXPECT_EQ(frame::MessageText(75), "Path/File access error");
   EXPECT_EQ(frame::MessageText(76), "Path not found");
   EXPECT_EQ(frame::MessageText(2), "Syntax error");
-}
-
-TEST(CallSites, EachSiteAndInstanceHasItsOwnStableAddress) {
-  const base::CodeLocation first = board::CallSiteAt();
-  const base::CodeLocation second = board::CallSiteAt();
-  EXPECT_NE(first, second);
-  EXPECT_NE(board::CallSiteAt(0, 0), board::CallSiteAt(0, 2));
-  // Two files of the procedure, the same line.
-  const board::CallerLine line{"a.cc", 40};
-  EXPECT_NE(board::CallSiteAt(1, 0, line), board::CallSiteAt(2, 0, line));
-  EXPECT_EQ(first.segment, second.segment);
-  base::EnterCall(second);
-  EXPECT_EQ(base::CurrentCallSite(), second);
 }
 
 TEST(FatalError, RedirectedOutputGetsTheReportAndNoPrompt) {
