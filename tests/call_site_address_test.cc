@@ -17,7 +17,7 @@
 #include "board/call_site.h"
 #include "frame/program.h"
 #include "support/expected_report.h"
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 
 namespace {
 

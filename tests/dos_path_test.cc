@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/run_time_error.h"
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "base/run_time_error.h"
 #include "seqio/channels.h"
 #include "support/channel_reading.h"
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "seqio/channels.h"
 #include "support/child_process.h"
 #include "support/expected_report.h"
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 #include "support/temp_directory.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "base/run_time_error.h"
 #include "seqio/channels.h"
+#include "testing/quote_file_reading.h"
 
 namespace testing_host {
 
@@ -11,13 +12,7 @@ ReadingOutcome ReadRecords(const std::string& contents) {
   seqio::Channels channels(files);
   ReadingOutcome outcome;
   try {
-    channels.OpenInput("FIXTURE.ASC", 1);
-    while (!channels.AtEndOfFile(1)) {
-      channels.BeginRead(1);
-      for (int field = 0; field < 7; ++field) outcome.fields.push_back(channels.ReadNumberField());
-      channels.EndRead();
-    }
-    channels.CloseFile({});
+    ReadQuoteFile(channels, "FIXTURE.ASC", 1, [&outcome](float field) { outcome.fields.push_back(field); });
   } catch (const base::RunTimeError& error) {
     outcome.error = error.number;
   }

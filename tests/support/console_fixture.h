@@ -6,7 +6,7 @@
 
 #include "base/run_time_error.h"
 #include "console/console.h"
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 
 namespace testing_host {
 
