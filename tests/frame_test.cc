@@ -3,7 +3,6 @@
 #include <regex>
 #include <string>
 
-#include "base/procedure_level.h"
 #include "base/run_time_error.h"
 #include "frame/fatal_report.h"
 #include "frame/message_table.h"
