@@ -10,7 +10,9 @@ all: configure
 configure:
 	@cmake -S . -B $(BUILD_DIR) >/dev/null
 
-run: all
+# Only the program, not the tests.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target qtboard
 	cd examples && ../$(BUILD_DIR)/qtboard
 
 test: all

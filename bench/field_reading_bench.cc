@@ -1,36 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <map>
 #include <string>
 
 #include "seqio/channels.h"
+#include "testing/fake_host.h"
+#include "testing/quote_file_reading.h"
 
 namespace {
-
-// One file in memory, served as the host would serve it.
-class MemoryFiles final : public host::Files {
- public:
-  explicit MemoryFiles(std::string contents) : contents_(std::move(contents)) {}
-
-  char CurrentDrive() override { return 'C'; }
-  std::optional<std::string> CurrentDirectory(char) override { return std::string(); }
-  OpenResult OpenForReading(std::string_view) override {
-    position_ = 0;
-    return {OpenStatus::kOpened, 3};
-  }
-  ReadResult Read(int, std::span<std::uint8_t> into) override {
-    const std::size_t count = std::min(into.size(), contents_.size() - position_);
-    std::copy_n(contents_.data() + position_, count, into.data());
-    position_ += count;
-    return {false, count};
-  }
-  bool Close(int) override { return true; }
-
- private:
-  std::string contents_;
-  std::size_t position_ = 0;
-};
 
 std::string RepeatedRecords(std::string_view record, std::size_t bytes) {
   std::string contents;
@@ -40,20 +16,17 @@ std::string RepeatedRecords(std::string_view record, std::size_t bytes) {
 
 // Reads every record of the file the way the board loads a series.
 void ReadWholeFile(benchmark::State& state, std::string_view record) {
-  MemoryFiles files(RepeatedRecords(record, std::size_t{8} << 20));
+  testing_host::FakeFiles files;
+  files.files["C:\\SP.ASC"] = RepeatedRecords(record, std::size_t{8} << 20);
   std::size_t fields = 0;
   std::size_t bytes = 0;
   for (auto _ : state) {
     seqio::Channels channels(files);
-    channels.OpenInput("SP.ASC", 1);
     float sum = 0;
-    while (!channels.AtEndOfFile(1)) {
-      channels.BeginRead(1);
-      for (int field = 0; field < 7; ++field) sum += channels.ReadNumberField();
-      channels.EndRead();
-      fields += 7;
-    }
-    channels.CloseFile({});
+    testing_host::ReadQuoteFile(channels, "SP.ASC", 1, [&](float field) {
+      sum += field;
+      ++fields;
+    });
     benchmark::DoNotOptimize(sum);
     bytes += std::size_t{8} << 20;
   }

@@ -1,10 +1,10 @@
 #include "board/board_driver.h"
 
+#include "base/ascii.h"
 #include "board/draw_board.h"
 #include "board/price_scaling.h"
 #include "board/procedure_calls.h"
 #include "board/quote_loading.h"
-#include "board/quotes.h"
 #include "console/text.h"
 
 namespace board {
@@ -18,7 +18,7 @@ void WaitForQuit(ProcedureCalls& calls) {
     calls.SetColor(15);
     calls.MoveCursor(20, 1);
     calls.WriteText(kQuitLine, console::Ending::kEndOfLine);
-    last_key = console::ToUpper(calls.ReadKey());
+    last_key = base::ToUpper(calls.ReadKey());
   } while (!console::TextEquals(last_key, "Q"));
 }
 
@@ -40,7 +40,7 @@ void RunEntry(frame::Services& services) {
   RunBoardDriver(services);
   ProcedureCalls calls(services);
   calls.ClearScreen();
-  frame::EndProgram();
+  calls.EndProgram();
 }
 
 }  // namespace board

@@ -4,8 +4,8 @@
 #include <array>
 #include <span>
 
+#include "base/run_time_error.h"
 #include "console/number_format.h"
-#include "frame/run_time_error.h"
 
 namespace console {
 namespace {
@@ -31,9 +31,9 @@ Console::Console(Routes routes) : routes_(routes) {
 void Console::ClearScreen() { screen_.Clear(attribute_); }
 
 void Console::SetColor(std::optional<int> foreground, std::optional<int> background, std::optional<int> border) {
-  if (!foreground && !background && !border) frame::RaiseRunTimeError(5);
+  if (!foreground && !background && !border) base::RaiseRunTimeError(base::ErrorNumber::kIllegalFunctionCall);
   if (!InRange(foreground, 0, 31) || !InRange(background, 0, 15) || !InRange(border, 0, 15)) {
-    frame::RaiseRunTimeError(5);
+    base::RaiseRunTimeError(base::ErrorNumber::kIllegalFunctionCall);
   }
   foreground_ = foreground.value_or(foreground_);
   background_ = background.value_or(background_);
@@ -44,7 +44,7 @@ void Console::SetColor(std::optional<int> foreground, std::optional<int> backgro
 
 void Console::MoveCursor(std::optional<int> row, std::optional<int> column) {
   if (!InRange(row, 1, Screen::kHeight) || !InRange(column, 1, Screen::kWidth)) {
-    frame::RaiseRunTimeError(5);
+    base::RaiseRunTimeError(base::ErrorNumber::kIllegalFunctionCall);
   }
   screen_.MoveTo(row.value_or(screen_.row()), column.value_or(screen_.column()));
 }
@@ -71,11 +71,11 @@ Text Console::ReadKey() {
   if (routes_.keyboard != nullptr) {
     const std::optional<int> code = routes_.keyboard->ReadKeyCode();
     // The terminal is gone: nobody is left to press Q.
-    if (!code) frame::EndProgram();
+    if (!code) base::EndProgram();
     return Text(1, static_cast<char>(*code));
   }
   const std::optional<std::uint8_t> byte = routes_.standard.ReadByte();
-  if (!byte) frame::EndProgram();
+  if (!byte) base::EndProgram();
   return Text(1, static_cast<char>(*byte));
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/run_time_error.h"
 #include "console/decimal_rounding.h"
-#include "frame/run_time_error.h"
 
 namespace console {
 namespace {
@@ -17,7 +17,6 @@ constexpr int kFreeFormLowestPower = -7;
 constexpr int kFreeFormMostIntegerDigits = 7;
 // Up to this many missing positions the pattern form just puts "%" in front.
 constexpr int kMostMissingPositionsWritten = 4;
-constexpr int kIllegalFunctionCall = 5;
 
 // Appends to a caller's buffer that is known to be large enough.
 class TextSink {
@@ -218,7 +217,7 @@ Text FormatSingle(float value) {
 
 Text FormatPattern(float value, std::string_view pattern) {
   const std::optional<NumericPattern> parsed = ParseNumericPattern(pattern);
-  if (!parsed) frame::RaiseRunTimeError(kIllegalFunctionCall);
+  if (!parsed) base::RaiseRunTimeError(base::ErrorNumber::kIllegalFunctionCall);
   std::array<char, kMaxPatternFormLength> buffer;
   return Text(buffer.data(), FormatPatternInto(value, *parsed, buffer));
 }

@@ -12,10 +12,6 @@ using Text = std::string;
 // negative count.
 Text RepeatChar(int count, int code);
 
-// a-z become A-Z; every other byte, codes from 128 up included, stays.
-constexpr char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-Text ToUpper(std::string_view text);
-
 // Same length and same byte at every position: case and trailing spaces count.
 bool TextEquals(std::string_view a, std::string_view b);
 

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
+#include "base/run_time_error.h"
 #include "frame/fatal_report.h"
-#include "frame/run_time_error.h"
 
 namespace frame {
 namespace {
@@ -13,7 +13,7 @@ constexpr std::chrono::milliseconds kPromptPause{150};
 
 }  // namespace
 
-void EndSequence::Report(const RunTimeError& error) {
+void EndSequence::Report(const base::RunTimeError& error) {
   current_error_ = error.number;
   console_.WriteDirect(FatalReport(error));
   console_.Flush();
@@ -31,7 +31,7 @@ void EndSequence::Run() {
 void EndSequence::CloseEveryChannel() {
   try {
     channels_.CloseFile({});
-  } catch (const RunTimeError& error) {
+  } catch (const base::RunTimeError& error) {
     // A close that fails on the way out is reported once; the way out goes on.
     if (current_error_ == 0) Report(error);
   }

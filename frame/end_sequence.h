@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/run_time_error.h"
 #include "console/console.h"
-#include "frame/run_time_error.h"
 #include "host/system.h"
 #include "seqio/channels.h"
 
@@ -14,7 +14,7 @@ class EndSequence {
       : system_(system), routes_(routes), console_(console), channels_(channels) {}
 
   // Writes the fatal report through the direct console output.
-  void Report(const RunTimeError& error);
+  void Report(const base::RunTimeError& error);
   // Closes every channel, prompts for a key after a report when screen and
   // keyboard are the routes, and puts the terminal back as it was found.
   void Run();

@@ -11,7 +11,7 @@ constexpr std::string_view kModuleName = "QTBOARD ";
 
 }  // namespace
 
-std::string FatalReport(const RunTimeError& error) {
+std::string FatalReport(const base::RunTimeError& error) {
   char address[10];
   std::snprintf(address, sizeof address, "%04X:%04X", unsigned{error.location.segment},
                 unsigned{error.location.offset});

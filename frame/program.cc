@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/procedure_level.h"
+#include "base/run_time_error.h"
 #include "frame/end_sequence.h"
 #include "frame/fatal_report.h"
-#include "frame/run_time_error.h"
 
 namespace frame {
 namespace {
@@ -47,11 +48,11 @@ void RunEntryWithServices(host::Host& host, const ProgramEntry& entry) {
   Services services{console, channels};
   try {
     entry(services);
-  } catch (const RunTimeError& error) {
+  } catch (const base::RunTimeError& error) {
     end.Report(error);
-  } catch (const ProgramEnd&) {
+  } catch (const base::ProgramEnd&) {
   } catch (const std::bad_alloc&) {
-    end.Report(RunTimeError{7, CurrentCallSite()});
+    end.Report(base::RunTimeError{base::NumberOf(base::ErrorNumber::kOutOfMemory), base::CurrentCallSite()});
   }
   end.Run();
 }
@@ -74,7 +75,8 @@ int RunProgram(host::Host& host, const ProgramEntry& entry) {
     RunEntryWithServices(host, entry);
   } catch (const std::bad_alloc&) {
     // Too little memory to set the console up: the report goes out as plain bytes.
-    standard.Write(FatalReport(RunTimeError{7, CurrentCallSite()}));
+    standard.Write(
+        FatalReport(base::RunTimeError{base::NumberOf(base::ErrorNumber::kOutOfMemory), base::CurrentCallSite()}));
     standard.Flush();
   }
   return 0;

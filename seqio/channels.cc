@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/run_time_error.h"
+#include "base/run_time_error.h"
 #include "seqio/dos_path.h"
 #include "seqio/field_cutter.h"
 #include "seqio/number_conversion.h"
@@ -14,27 +14,27 @@ namespace {
   using Status = host::Files::OpenStatus;
   switch (status) {
     case Status::kPathNotFound:
-      frame::RaiseRunTimeError(76);
+      base::RaiseRunTimeError(base::ErrorNumber::kPathNotFound);
     case Status::kAccessDenied:
-      frame::RaiseRunTimeError(75);
+      base::RaiseRunTimeError(base::ErrorNumber::kPathFileAccessError);
     case Status::kNotAFile:
-      frame::RaiseRunTimeError(68);
+      base::RaiseRunTimeError(base::ErrorNumber::kDeviceUnavailable);
     case Status::kFileNotFound:
     case Status::kOpened:
       break;
   }
-  frame::RaiseRunTimeError(53);
+  base::RaiseRunTimeError(base::ErrorNumber::kFileNotFound);
 }
 
 }  // namespace
 
 void Channels::OpenInput(std::string_view name, int channel) {
-  if (name.empty()) frame::RaiseRunTimeError(52);
+  if (name.empty()) base::RaiseRunTimeError(base::ErrorNumber::kBadFileNameOrNumber);
   const bool device = NamesDevice(name);
   const std::string path = device ? std::string() : FullDosPath(name, files_);
-  if (!IsChannelNumber(channel)) frame::RaiseRunTimeError(52);
-  if (open_[static_cast<std::size_t>(channel)]) frame::RaiseRunTimeError(55);
-  if (device) frame::RaiseRunTimeError(68);
+  if (!IsChannelNumber(channel)) base::RaiseRunTimeError(base::ErrorNumber::kBadFileNameOrNumber);
+  if (open_[static_cast<std::size_t>(channel)]) base::RaiseRunTimeError(base::ErrorNumber::kFileAlreadyOpen);
+  if (device) base::RaiseRunTimeError(base::ErrorNumber::kDeviceUnavailable);
 
   const host::Files::OpenResult opened = files_.OpenForReading(path);
   if (opened.status != host::Files::OpenStatus::kOpened) RaiseOpenRefusal(opened.status);
@@ -43,17 +43,17 @@ void Channels::OpenInput(std::string_view name, int channel) {
 
 bool Channels::AtEndOfFile(int channel) {
   ReadBlock* block = OpenChannel(channel);
-  if (block == nullptr) frame::RaiseRunTimeError(52);
+  if (block == nullptr) base::RaiseRunTimeError(base::ErrorNumber::kBadFileNameOrNumber);
   return block->AtEnd();
 }
 
 void Channels::BeginRead(int channel) {
   current_read_ = OpenChannel(channel);
-  if (current_read_ == nullptr) frame::RaiseRunTimeError(52);
+  if (current_read_ == nullptr) base::RaiseRunTimeError(base::ErrorNumber::kBadFileNameOrNumber);
 }
 
 float Channels::ReadNumberField() {
-  if (current_read_ == nullptr) frame::RaiseRunTimeError(52);
+  if (current_read_ == nullptr) base::RaiseRunTimeError(base::ErrorNumber::kBadFileNameOrNumber);
   CutField(*current_read_, field_);
   return ConvertField(field_.view());
 }
@@ -76,7 +76,7 @@ void Channels::Close(int channel) {
   if (block == nullptr) return;
   const int handle = block->handle();
   open_[static_cast<std::size_t>(channel)].reset();
-  if (!files_.Close(handle)) frame::RaiseRunTimeError(75);
+  if (!files_.Close(handle)) base::RaiseRunTimeError(base::ErrorNumber::kPathFileAccessError);
 }
 
 }  // namespace seqio

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "frame/run_time_error.h"
+#include "base/run_time_error.h"
 
 namespace seqio {
 namespace {
@@ -35,7 +35,7 @@ double CorrectlyRoundedToDouble(std::uint64_t significand, int exponent, int ord
   char* const end = std::to_chars(exponent_mark + 1, text.data() + text.size(), exponent).ptr;
   double value = 0;
   if (std::from_chars(text.data(), end, value).ec == std::errc::result_out_of_range) {
-    if (order > 0) frame::RaiseRunTimeError(6);
+    if (order > 0) base::RaiseRunTimeError(base::ErrorNumber::kOverflow);
     return 0;
   }
   return value;
@@ -46,7 +46,7 @@ double CorrectlyRoundedToDouble(std::uint64_t significand, int exponent, int ord
 double DecimalToDouble(std::uint64_t significand, int digit_count, int exponent) {
   if (significand == 0) return 0;
   const int order = digit_count - 1 + exponent;
-  if (order > kHighestDoubleOrder) frame::RaiseRunTimeError(6);
+  if (order > kHighestDoubleOrder) base::RaiseRunTimeError(base::ErrorNumber::kOverflow);
   if (order < kLowestDoubleOrder) return 0;
   if (significand <= kLargestExactInteger && exponent >= -kLargestExactPower && exponent <= kLargestExactPower) {
     return ExactOperandsToDouble(significand, exponent);

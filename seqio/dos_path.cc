@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "console/text.h"
-#include "frame/run_time_error.h"
+#include "base/ascii.h"
+#include "base/run_time_error.h"
 
 namespace seqio {
 namespace {
@@ -24,7 +24,7 @@ bool IsForbidden(char c) {
 std::string RootedPath(char drive, std::string_view after_drive, host::Files& dos) {
   if (!after_drive.empty() && IsSeparator(after_drive.front())) return std::string(after_drive);
   const std::optional<std::string> current = dos.CurrentDirectory(drive);
-  if (!current) frame::RaiseRunTimeError(68);
+  if (!current) base::RaiseRunTimeError(base::ErrorNumber::kDeviceUnavailable);
   std::string rooted = "\\" + *current;
   if (rooted.back() != '\\') rooted += '\\';
   rooted += after_drive;
@@ -32,34 +32,35 @@ std::string RootedPath(char drive, std::string_view after_drive, host::Files& do
 }
 
 void DropLastComponent(std::string& full, std::size_t root_length) {
-  if (full.size() == root_length) frame::RaiseRunTimeError(64);
+  if (full.size() == root_length) base::RaiseRunTimeError(base::ErrorNumber::kBadFileName);
   full.erase(std::max(full.rfind('\\'), root_length));
 }
 
 void AppendComponent(std::string& full, std::string_view component) {
-  if (std::count(component.begin(), component.end(), '.') > 1) frame::RaiseRunTimeError(64);
+  if (std::count(component.begin(), component.end(), '.') > 1) base::RaiseRunTimeError(base::ErrorNumber::kBadFileName);
   if (full.back() != '\\') full += '\\';
   full += component;
-  if (full.size() > kLongestPath) frame::RaiseRunTimeError(64);
+  if (full.size() > kLongestPath) base::RaiseRunTimeError(base::ErrorNumber::kBadFileName);
 }
 
 }  // namespace
 
 bool NamesDevice(std::string_view name) {
   if (name.size() < 5 || name[4] != ':') return false;
-  const std::string device = console::ToUpper(name.substr(0, 4));
+  const std::string device = base::ToUpper(name.substr(0, 4));
   return std::find(kDeviceNames.begin(), kDeviceNames.end(), device) != kDeviceNames.end();
 }
 
 std::string FullDosPath(std::string_view name, host::Files& dos) {
-  const std::string upper = console::ToUpper(name);
+  const std::string upper = base::ToUpper(name);
   std::string_view after_drive = upper;
   char drive = dos.CurrentDrive();
   if (upper.size() >= 2 && upper[1] == ':') {
     drive = upper[0];
     after_drive.remove_prefix(2);
   }
-  if (std::any_of(after_drive.begin(), after_drive.end(), IsForbidden)) frame::RaiseRunTimeError(64);
+  if (std::any_of(after_drive.begin(), after_drive.end(), IsForbidden))
+    base::RaiseRunTimeError(base::ErrorNumber::kBadFileName);
 
   const std::string rooted = RootedPath(drive, after_drive, dos);
   std::string full{drive, ':', '\\'};

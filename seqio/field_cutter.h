@@ -2,7 +2,7 @@
 
 #include <concepts>
 
-#include "frame/run_time_error.h"
+#include "base/run_time_error.h"
 #include "seqio/field_text.h"
 #include "seqio/read_block.h"
 
@@ -47,7 +47,7 @@ void CutField(Source& source, FieldText& field) {
   field.Clear();
   int byte = source.Next();
   while (byte == ' ') byte = source.Next();
-  if (byte == kEndOfFile) frame::RaiseRunTimeError(62);
+  if (byte == kEndOfFile) base::RaiseRunTimeError(base::ErrorNumber::kInputPastEndOfFile);
 
   // An LF does not end a field, and a CR right after one belongs to it.
   bool after_line_feed = false;

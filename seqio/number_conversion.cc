@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "console/text.h"
-#include "frame/run_time_error.h"
+#include "base/ascii.h"
+#include "base/run_time_error.h"
 #include "seqio/decimal_value.h"
 #include "seqio/field_text.h"
 
@@ -28,7 +28,7 @@ int DigitValue(char c, unsigned base) {
   if (c >= '0' && c <= '7') return c - '0';
   if (base == 8) return -1;
   if (c == '8' || c == '9') return c - '0';
-  const char upper = console::ToUpper(c);
+  const char upper = base::ToUpper(c);
   if (upper >= 'A' && upper <= 'F') return upper - 'A' + 10;
   return -1;
 }
@@ -45,10 +45,10 @@ struct ReadNumber {
 ReadNumber ReadAmpersandForm(std::string_view text) {
   std::size_t prefix = 1;
   unsigned base = 8;
-  if (text.size() > 1 && console::ToUpper(text[1]) == 'H') {
+  if (text.size() > 1 && base::ToUpper(text[1]) == 'H') {
     prefix = 2;
     base = 16;
-  } else if (text.size() > 1 && console::ToUpper(text[1]) == 'O') {
+  } else if (text.size() > 1 && base::ToUpper(text[1]) == 'O') {
     prefix = 2;
   }
   const std::string_view examined = text.substr(prefix, FieldText::kExamined);
@@ -151,7 +151,7 @@ ReadNumber ReadDecimalForm(std::string_view text) {
   }
   int exponent = 0;
   const bool exponent_written =
-      console::ToUpper(static_cast<char>(c)) == 'E' || console::ToUpper(static_cast<char>(c)) == 'D';
+      base::ToUpper(static_cast<char>(c)) == 'E' || base::ToUpper(static_cast<char>(c)) == 'D';
   if (exponent_written) {
     scanner.Skip();
     exponent = ReadExponent(scanner);
@@ -170,12 +170,12 @@ ReadNumber ReadDecimalForm(std::string_view text) {
 }
 
 void CheckTypeMark(const ReadNumber& number) {
-  if (number.following == '%' && !number.fits_integer) frame::RaiseRunTimeError(13);
-  if (number.following == '&' && !number.fits_long_integer) frame::RaiseRunTimeError(13);
+  if (number.following == '%' && !number.fits_integer) base::RaiseRunTimeError(base::ErrorNumber::kTypeMismatch);
+  if (number.following == '&' && !number.fits_long_integer) base::RaiseRunTimeError(base::ErrorNumber::kTypeMismatch);
 }
 
 float RoundToSingle(double value) {
-  if (std::fabs(value) >= kSingleOverflow) frame::RaiseRunTimeError(6);
+  if (std::fabs(value) >= kSingleOverflow) base::RaiseRunTimeError(base::ErrorNumber::kOverflow);
   return static_cast<float>(value);
 }
 

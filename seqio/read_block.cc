@@ -1,6 +1,6 @@
 #include "seqio/read_block.h"
 
-#include "frame/run_time_error.h"
+#include "base/run_time_error.h"
 
 namespace seqio {
 
@@ -23,7 +23,7 @@ void ReadBlock::MarkEndAtCtrlZ() {
 int ReadBlock::Refill() {
   if (end_mark_) return kEndOfFile;
   const host::Files::ReadResult read = files_.Read(handle_, {bytes_.get(), kHostReadSize});
-  if (read.failed) frame::RaiseRunTimeError(75);
+  if (read.failed) base::RaiseRunTimeError(base::ErrorNumber::kPathFileAccessError);
   position_ = 0;
   valid_ = read.count;
   if (valid_ == 0) {

@@ -5,7 +5,7 @@
 #include "board/board_driver.h"
 #include "frame/program.h"
 #include "support/child_process.h"
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 #include "support/screen_text.h"
 
 namespace {

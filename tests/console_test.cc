@@ -4,8 +4,9 @@
 
 #include <functional>
 
+#include "base/ascii.h"
+#include "base/run_time_error.h"
 #include "console/text.h"
-#include "frame/run_time_error.h"
 #include "support/console_fixture.h"
 
 namespace {
@@ -268,9 +269,9 @@ TEST(Text, RepeatChar) {
 }
 
 TEST(Text, ToUpperTouchesOnlyAsciiLetters) {
-  EXPECT_EQ(console::ToUpper("q"), "Q");
-  EXPECT_EQ(console::ToUpper("azAZ09{`@[\x84\xE0"), "AZAZ09{`@[\x84\xE0");
-  EXPECT_EQ(console::ToUpper(std::string("\0x", 2)), std::string("\0X", 2));
+  EXPECT_EQ(base::ToUpper("q"), "Q");
+  EXPECT_EQ(base::ToUpper("azAZ09{`@[\x84\xE0"), "AZAZ09{`@[\x84\xE0");
+  EXPECT_EQ(base::ToUpper(std::string("\0x", 2)), std::string("\0X", 2));
 }
 
 TEST(Text, TextEqualsComparesEveryByte) {
@@ -292,12 +293,12 @@ TEST(ReadKey, KeyboardGivesOneCharacterPerKeyAndFlushesTheScreenFirst) {
 
 TEST(ReadKey, AGoneKeyboardOrEndOfStandardInputEndsTheProgram) {
   ConsoleOnScreen on_screen;
-  EXPECT_THROW(on_screen.console.ReadKey(), frame::ProgramEnd);
+  EXPECT_THROW(on_screen.console.ReadKey(), base::ProgramEnd);
   ConsoleOnScreen redirected(false);
   redirected.host.standard_double.input = std::string("\0\xFF", 2);
   EXPECT_EQ(redirected.console.ReadKey(), std::string(1, '\0'));
   EXPECT_EQ(redirected.console.ReadKey(), "\xFF");
-  EXPECT_THROW(redirected.console.ReadKey(), frame::ProgramEnd);
+  EXPECT_THROW(redirected.console.ReadKey(), base::ProgramEnd);
 }
 
 TEST(StandardOutputRoute, TextGoesOutAsBytesWithCrLfAndScreenOperationsLeaveNoTrace) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/run_time_error.h"
-#include "support/fake_host.h"
+#include "base/run_time_error.h"
+#include "testing/fake_host.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(DosPath, FormsTheFullUpperCasedPath) {
     try {
       EXPECT_EQ(seqio::FullDosPath(c.name, dos), c.full_path);
       EXPECT_EQ(c.error, 0);
-    } catch (const frame::RunTimeError& error) {
+    } catch (const base::RunTimeError& error) {
       EXPECT_EQ(error.number, c.error);
     }
   }
@@ -76,7 +76,7 @@ TEST(DosPath, RefusesEveryCharacterThatCannotStandInAName) {
     try {
       seqio::FullDosPath(std::string("DATA\\A") + c + "B.ASC", dos);
       ADD_FAILURE() << "accepted";
-    } catch (const frame::RunTimeError& error) {
+    } catch (const base::RunTimeError& error) {
       EXPECT_EQ(error.number, 64);
     }
   }

@@ -3,11 +3,11 @@
 #include <regex>
 #include <string>
 
+#include "base/run_time_error.h"
 #include "frame/fatal_report.h"
 #include "frame/message_table.h"
 #include "frame/program.h"
-#include "frame/run_time_error.h"
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -91,19 +91,6 @@ TEST(FatalReport, NumbersWithoutATextAreUnprintable) {
   EXPECT_EQ(frame::MessageText(2), "Syntax error");
 }
 
-TEST(CallSites, EachSiteAndInstanceHasItsOwnStableAddress) {
-  const frame::CodeLocation first = frame::CallSiteAt();
-  const frame::CodeLocation second = frame::CallSiteAt();
-  EXPECT_NE(first, second);
-  EXPECT_NE(frame::CallSiteAt(0, 0), frame::CallSiteAt(0, 2));
-  // Two files of the procedure, the same line.
-  const frame::CallerLine line{"a.cc", 40};
-  EXPECT_NE(frame::CallSiteAt(1, 0, line), frame::CallSiteAt(2, 0, line));
-  EXPECT_EQ(first.segment, second.segment);
-  frame::EnterCall(second);
-  EXPECT_EQ(frame::CurrentCallSite(), second);
-}
-
 TEST(FatalError, RedirectedOutputGetsTheReportAndNoPrompt) {
   FrameRun run;
   run.host.standard_double.input_is_terminal = true;  // only the prompt's key would come from here
@@ -130,7 +117,7 @@ TEST(FatalError, OnTheScreenTheReportStandsBelowTheCursorThenThePrompt) {
   const int code = run.Run([](frame::Services& s) {
     s.console.ClearScreen();
     s.console.MoveCursor(12, 34);
-    frame::RaiseRunTimeError(53);
+    base::RaiseRunTimeError(base::ErrorNumber::kFileNotFound);
   });
   EXPECT_EQ(code, 0);
   ASSERT_TRUE(run.host.display_double.shown.has_value());
@@ -162,7 +149,7 @@ TEST(FatalError, ReportAtTheBottomScrollsTheWholeScreenAndTheCursorStaysInTheVie
     s.console.WriteText("last row");
     s.console.MoveCursor(24, 1);
     s.console.WriteText("viewport bottom");
-    frame::RaiseRunTimeError(62);
+    base::RaiseRunTimeError(base::ErrorNumber::kInputPastEndOfFile);
   });
   const host::DisplayMemory& shown = *run.host.display_double.shown;
   // The report overwrote the last row; every line end below it scrolled all 25 rows.
@@ -178,7 +165,7 @@ TEST(FatalError, ReportAtTheBottomScrollsTheWholeScreenAndTheCursorStaysInTheVie
 TEST(FatalError, OnlyStandardInputRedirectedGivesNoPrompt) {
   FrameRun run(true);
   run.host.standard_double.input_is_terminal = false;
-  run.Run([](frame::Services&) { frame::RaiseRunTimeError(5); });
+  run.Run([](frame::Services&) { base::RaiseRunTimeError(base::ErrorNumber::kIllegalFunctionCall); });
   EXPECT_EQ(run.Row(2).substr(0, 21), "Illegal function call");
   EXPECT_EQ(run.Row(4), std::string(80, ' '));
 }
@@ -207,7 +194,7 @@ TEST(OrderlyEnd, WritesNothingOfItsOwnAndPutsTheTerminalBack) {
   run.host.keyboard_double.keys = {'q'};
   run.Run([](frame::Services& s) {
     s.console.ClearScreen();
-    frame::EndProgram();
+    base::EndProgram();
   });
   EXPECT_EQ(run.host.standard_double.output, "");
   EXPECT_EQ(run.host.keyboard_double.keys.size(), 1u);  // no prompt after an orderly end

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "frame/run_time_error.h"
+#include "base/run_time_error.h"
 #include "support/number_format_cases.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST(PatternForm, AnUnreadablePatternIsAnIllegalFunctionCall) {
   try {
     FormatPattern(1, "#,###");
     FAIL() << "no error raised";
-  } catch (const frame::RunTimeError& error) {
+  } catch (const base::RunTimeError& error) {
     EXPECT_EQ(error.number, 5);
   }
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "board/procedure_calls.h"
-#include "frame/run_time_error.h"
+#include "base/procedure_level.h"
+#include "base/run_time_error.h"
 #include "seqio/channels.h"
 #include "support/child_process.h"
 #include "support/expected_report.h"
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -59,7 +59,7 @@ TEST(OpenInput, RunsItsChecksInOrder) {
     int error = 0;
     try {
       channels.OpenInput(c.name, c.channel);
-    } catch (const frame::RunTimeError& raised) {
+    } catch (const base::RunTimeError& raised) {
       error = raised.number;
     }
     EXPECT_EQ(error, c.error);
@@ -69,10 +69,8 @@ TEST(OpenInput, RunsItsChecksInOrder) {
   }
 }
 
-// The report a missing file or a bad name gives at `site`.
-std::string ExpectedReport(std::string_view message, frame::CallerLine site) {
-  return testing_host::ExpectedReport(message, frame::CallSiteAt(0, 0, site));
-}
+// A call site of the board's, as the procedure would name it before the open.
+constexpr base::CodeLocation kSite{base::kCodeSegment, 0x1234};
 
 struct ReportCase {
   const char* what;
@@ -106,15 +104,14 @@ TEST(OpenInput, ReportsEachRefusalFatallyWithExitCodeZero) {
   };
   for (const ReportCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const frame::CallerLine site = frame::CallerLine::current();
     const testing_host::ChildOutcome outcome =
-        testing_host::RunProgramInChild(drive.path(), [&c, site](frame::Services& services) {
-          board::ProcedureCalls calls(services);
-          calls.OpenInput("DATA\\X.ASC", 2);
-          calls.OpenInput(c.name, c.channel, site);
-          calls.ClearScreen();
+        testing_host::RunProgramInChild(drive.path(), [&c](frame::Services& services) {
+          services.channels.OpenInput("DATA\\X.ASC", 2);
+          base::EnterCall(kSite);
+          services.channels.OpenInput(c.name, c.channel);
+          services.console.ClearScreen();
         });
-    EXPECT_EQ(outcome.output, ExpectedReport(c.message, site));
+    EXPECT_EQ(outcome.output, testing_host::ExpectedReport(c.message, kSite));
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.exit_code, 0);
   }
@@ -125,11 +122,10 @@ TEST(OpenInput, TheRealHostOpensNamesWithoutRegardToCase) {
   drive.Write("data/Ts.asc", "42\r\n");
   const testing_host::ChildOutcome outcome =
       testing_host::RunProgramInChild(drive.path(), [](frame::Services& services) {
-        board::ProcedureCalls calls(services);
-        calls.OpenInput("Data\\TS.ASC", 1);
-        calls.BeginRead(1);
-        const float value = calls.ReadNumberField();
-        calls.WriteText(value == 42.0f ? "read 42" : "wrong value", console::Ending::kEndOfLine);
+        services.channels.OpenInput("Data\\TS.ASC", 1);
+        services.channels.BeginRead(1);
+        const float value = services.channels.ReadNumberField();
+        services.console.WriteText(value == 42.0f ? "read 42" : "wrong value", console::Ending::kEndOfLine);
       });
   EXPECT_EQ(outcome.output, "read 42\r\n");
   EXPECT_EQ(outcome.exit_code, 0);

@@ -5,9 +5,9 @@
 #include <regex>
 #include <string>
 
-#include "board/procedure_calls.h"
 #include "host/posix_host.h"
 #include "support/child_process.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -36,10 +36,9 @@ TEST(RedirectedProgram, AFatalErrorWritesOneReportLineAndExitsWithoutWaiting) {
   const auto result = RunInChild([] {
     host::PosixHost host;
     return frame::RunProgram(host, [](frame::Services& services) {
-      board::ProcedureCalls calls(services);
-      calls.WriteText("drawn", console::Ending::kEndOfLine);
-      calls.MoveCursor(26, 1);
-      calls.WriteText("never", console::Ending::kEndOfLine);
+      services.console.WriteText("drawn", console::Ending::kEndOfLine);
+      services.console.MoveCursor(26, 1);
+      services.console.WriteText("never", console::Ending::kEndOfLine);
     });
   });
   EXPECT_EQ(result.exit_code, 0);
@@ -47,20 +46,18 @@ TEST(RedirectedProgram, AFatalErrorWritesOneReportLineAndExitsWithoutWaiting) {
   EXPECT_TRUE(std::regex_match(result.output, expected)) << testing::PrintToString(result.output);
 }
 
+// The program itself, with one series file missing at a time.
 TEST(RedirectedProgram, TheAddressIsStableFromRunToRunAndDiffersBetweenCallSites) {
-  const auto run = [](int site) {
-    return RunInChild([site] {
-             host::PosixHost host;
-             return frame::RunProgram(host, [site](frame::Services& services) {
-               board::ProcedureCalls calls(services);
-               if (site == 0) calls.MoveCursor(0, 1);
-               if (site == 1) calls.MoveCursor(0, 1);
-             });
-           })
-        .output;
+  testing_host::TempDirectory sp_missing;
+  testing_host::TempDirectory tb_missing;
+  for (const char* name : {"SP.ASC", "TS.ASC"}) tb_missing.Write(name, "940615,1,2,3,4,5,6\r\n");
+  const auto report = [](const testing_host::TempDirectory& drive) {
+    return testing_host::RunBinaryInChild(drive.path(), QTBOARD_BINARY).output;
   };
-  EXPECT_EQ(run(0), run(0));
-  EXPECT_NE(run(0), run(1));
+  EXPECT_TRUE(report(sp_missing).starts_with("\r\nFile not found in module QTBOARD  at address "));
+  EXPECT_EQ(report(sp_missing), report(sp_missing));
+  EXPECT_EQ(report(tb_missing), report(tb_missing));
+  EXPECT_NE(report(sp_missing), report(tb_missing));
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/run_time_error.h"
+#include "base/run_time_error.h"
 #include "seqio/channels.h"
 #include "support/channel_reading.h"
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ class ChannelsTest : public testing::Test {
   int ErrorOf(const std::function<void()>& action) {
     try {
       action();
-    } catch (const frame::RunTimeError& error) {
+    } catch (const base::RunTimeError& error) {
       return error.number;
     }
     return 0;

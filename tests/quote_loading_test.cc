@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "base/procedure_level.h"
+#include "base/run_time_error.h"
 #include "board/board_driver.h"
 #include "board/procedure_calls.h"
 #include "console/console.h"
 #include "frame/program.h"
-#include "frame/run_time_error.h"
 #include "seqio/channels.h"
 #include "support/child_process.h"
 #include "support/expected_report.h"
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -39,10 +40,10 @@ void WriteAllSeries(FakeFiles& files) {
 // Loads the series with the fake files the way the board driver does.
 class QuoteLoadingTest : public testing::Test {
  protected:
-  std::optional<frame::RunTimeError> Load() {
+  std::optional<base::RunTimeError> Load() {
     try {
       board::LoadAllSeries(calls_, quotes_);
-    } catch (const frame::RunTimeError& error) {
+    } catch (const base::RunTimeError& error) {
       return error;
     }
     return std::nullopt;
@@ -82,7 +83,7 @@ TEST_F(QuoteLoadingTest, AnEmptyFileLeavesItsSeriesAtZero) {
 TEST_F(QuoteLoadingTest, EachFieldIsStoredAsItIsRead) {
   WriteAllSeries(files_);
   files_.files["C:\\TS.ASC"] = "1,2,3,4,5,6,7\r\n8,9,10,11,12,13\r\n";
-  const std::optional<frame::RunTimeError> error = Load();
+  const std::optional<base::RunTimeError> error = Load();
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->number, 62);
   EXPECT_EQ(FieldsOf(quotes_.ts), (std::vector<float>{8, 9, 10, 11, 12, 13, 7}));
@@ -91,7 +92,7 @@ TEST_F(QuoteLoadingTest, EachFieldIsStoredAsItIsRead) {
 TEST_F(QuoteLoadingTest, AMissingFileEndsTheLoadingAfterTheFilesBefore) {
   WriteAllSeries(files_);
   files_.files.erase("C:\\TB.ASC");
-  const std::optional<frame::RunTimeError> tb_missing = Load();
+  const std::optional<base::RunTimeError> tb_missing = Load();
   ASSERT_TRUE(tb_missing.has_value());
   EXPECT_EQ(tb_missing->number, 53);
   EXPECT_EQ(files_.opened, (std::vector<std::string>{"C:\\SP.ASC", "C:\\TS.ASC", "C:\\TB.ASC"}));
@@ -108,7 +109,7 @@ TEST_F(QuoteLoadingTest, AMissingFileEndsTheLoadingAfterTheFilesBefore) {
   try {
     board::LoadAllSeries(calls, quotes);
     FAIL() << "SP.ASC missing and no error";
-  } catch (const frame::RunTimeError& sp_missing) {
+  } catch (const base::RunTimeError& sp_missing) {
     EXPECT_EQ(sp_missing.number, 53);
     EXPECT_NE(sp_missing.location, tb_missing->location);
   }
@@ -116,13 +117,13 @@ TEST_F(QuoteLoadingTest, AMissingFileEndsTheLoadingAfterTheFilesBefore) {
 
 // The whole program with TB.ASC missing: the report and nothing of the board.
 TEST(QuoteLoadingProgram, AMissingFileEndsTheProgramBeforeTheBoard) {
-  frame::CodeLocation tb_site;
+  base::CodeLocation tb_site;
   {
     testing_host::FakeHost host;
     WriteAllSeries(host.files_double);
     host.files_double.files.erase("C:\\TB.ASC");
     EXPECT_EQ(frame::RunProgram(host, board::RunEntry), 0);
-    tb_site = frame::CurrentCallSite();
+    tb_site = base::CurrentCallSite();
     EXPECT_EQ(host.standard_double.output, testing_host::ExpectedReport("File not found", tb_site));
   }
 

@@ -1,7 +1,8 @@
 #include "support/channel_reading.h"
 
-#include "frame/run_time_error.h"
+#include "base/run_time_error.h"
 #include "seqio/channels.h"
+#include "testing/quote_file_reading.h"
 
 namespace testing_host {
 
@@ -11,14 +12,8 @@ ReadingOutcome ReadRecords(const std::string& contents) {
   seqio::Channels channels(files);
   ReadingOutcome outcome;
   try {
-    channels.OpenInput("FIXTURE.ASC", 1);
-    while (!channels.AtEndOfFile(1)) {
-      channels.BeginRead(1);
-      for (int field = 0; field < 7; ++field) outcome.fields.push_back(channels.ReadNumberField());
-      channels.EndRead();
-    }
-    channels.CloseFile({});
-  } catch (const frame::RunTimeError& error) {
+    ReadQuoteFile(channels, "FIXTURE.ASC", 1, [&outcome](float field) { outcome.fields.push_back(field); });
+  } catch (const base::RunTimeError& error) {
     outcome.error = error.number;
   }
   return outcome;
@@ -33,7 +28,7 @@ FieldOutcome ReadFirstField(const std::string& contents) {
     channels.OpenInput("FIXTURE.ASC", 1);
     channels.BeginRead(1);
     outcome.value = channels.ReadNumberField();
-  } catch (const frame::RunTimeError& error) {
+  } catch (const base::RunTimeError& error) {
     outcome.error = error.number;
   }
   return outcome;

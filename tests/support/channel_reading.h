@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 
 namespace testing_host {
 

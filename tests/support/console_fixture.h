@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/run_time_error.h"
 #include "console/console.h"
-#include "frame/run_time_error.h"
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 
 namespace testing_host {
 
@@ -30,7 +30,7 @@ template <typename Action>
 int RunTimeErrorOf(Action action) {
   try {
     action();
-  } catch (const frame::RunTimeError& error) {
+  } catch (const base::RunTimeError& error) {
     return error.number;
   }
   ADD_FAILURE() << "no run-time error raised";

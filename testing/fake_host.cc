@@ -1,4 +1,4 @@
-#include "support/fake_host.h"
+#include "testing/fake_host.h"
 
 #include <algorithm>
 
