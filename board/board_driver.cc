@@ -9,10 +9,10 @@
 
 namespace board {
 namespace {
-
+using Calls = CallsFrom<PartOf(__FILE__)>;
 constexpr std::string_view kQuitLine = "                                      <Q>uit";
 
-void WaitForQuit(ProcedureCalls& calls) {
+void WaitForQuit(Calls calls) {
   console::Text last_key;
   do {
     calls.SetColor(15);
@@ -21,26 +21,26 @@ void WaitForQuit(ProcedureCalls& calls) {
     last_key = base::ToUpper(calls.ReadKey());
   } while (!console::TextEquals(last_key, "Q"));
 }
-
 }  // namespace
 
 void RunBoardDriver(frame::Services& services) {
-  ProcedureCalls calls(services);
+  ProcedureCalls procedure(services);
+  Calls calls(procedure);
   Quotes quotes;
   calls.ClearScreen();
   calls.MoveCursor(12, 34);
-  LoadAllSeries(calls, quotes);
+  LoadAllSeries(procedure, quotes);
   ScalePrices(quotes);
-  DrawBoard(calls, quotes);
+  DrawBoard(procedure, quotes);
   WaitForQuit(calls);
   calls.SetColor(7, 0, 0);
 }
 
 void RunEntry(frame::Services& services) {
   RunBoardDriver(services);
-  ProcedureCalls calls(services);
-  calls.ClearScreen();
-  calls.EndProgram();
+  ProcedureCalls procedure(services);
+  Calls(procedure).ClearScreen();
+  base::EndProgram();
 }
 
 }  // namespace board

@@ -8,7 +8,7 @@ namespace board {
 namespace {
 
 using console::Ending;
-
+using Calls = CallsFrom<PartOf(__FILE__)>;
 constexpr std::string_view kTitle = "                           Vantrel Quote DOOR Ver. 2.2";
 constexpr std::string_view kHeading = "                       INDEX/INTEREST RATE LATEST ENTRIES";
 constexpr std::string_view kColumnHeader = "        COMMODITY      SP500    TNOTE    TBILL    TBOND    EURO      MUNI";
@@ -27,7 +27,7 @@ constexpr PriceRow kPriceRows[] = {
     {"        CLOSE", &Series::close},
 };
 
-void DrawTitles(ProcedureCalls& calls) {
+void DrawTitles(Calls calls) {
   calls.SetColor(10, 0);
   calls.ClearScreen();
   calls.WriteText("", Ending::kEndOfLine);
@@ -52,7 +52,7 @@ void DrawTitles(ProcedureCalls& calls) {
 }
 
 // MB's price stands before ED's: under "EURO" and "MUNI" in that order.
-void DrawPriceRow(ProcedureCalls& calls, const Quotes& quotes, const PriceRow& row) {
+void DrawPriceRow(Calls calls, const Quotes& quotes, const PriceRow& row) {
   calls.WriteText(row.label, Ending::kNextZone);
   int spaces_before = 8;
   for (const Series* series : {&quotes.sp, &quotes.ts, &quotes.tb, &quotes.tr, &quotes.mb}) {
@@ -67,7 +67,7 @@ void DrawPriceRow(ProcedureCalls& calls, const Quotes& quotes, const PriceRow& r
 
 // ED's date stands before MB's, the other way round from the prices. Each date is
 // a free-form item: its own space after it, one more written, and MB's one more.
-void DrawDateRow(ProcedureCalls& calls, const Quotes& quotes) {
+void DrawDateRow(Calls calls, const Quotes& quotes) {
   calls.WriteText("        DATE", Ending::kNextZone);
   calls.WriteSpaces(7);
   for (const Series* series : {&quotes.sp, &quotes.ts, &quotes.tb, &quotes.tr, &quotes.ed}) {
@@ -83,7 +83,7 @@ void DrawDateRow(ProcedureCalls& calls, const Quotes& quotes) {
 
 }  // namespace
 
-void DrawBoard(ProcedureCalls& calls, const Quotes& quotes) {
+void DrawBoard(Calls calls, const Quotes& quotes) {
   DrawTitles(calls);
   calls.SetColor(14);
   for (const PriceRow& row : kPriceRows) DrawPriceRow(calls, quotes, row);

@@ -5,7 +5,7 @@
 
 namespace board {
 namespace {
-
+using Calls = CallsFrom<PartOf(__FILE__)>;
 constexpr int kChannel = 1;
 
 struct SeriesFile {
@@ -24,7 +24,7 @@ constexpr std::array<SeriesFile, 6> kSeriesFiles{{
 
 // Each field is stored as soon as it is read: a record cut short leaves the
 // fields before the failure in place.
-void LoadSeries(ProcedureCalls& calls, std::string_view file_name, Series& series) {
+void LoadSeries(Calls calls, std::string_view file_name, Series& series) {
   calls.OpenInput(file_name, kChannel);
   while (!calls.AtEndOfFile(kChannel)) {
     calls.BeginRead(kChannel);
