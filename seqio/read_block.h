@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "host/files.h"
 
@@ -23,26 +24,25 @@ class ReadBlock {
 
   // The next byte of the file, or kEndOfFile past its last byte or at a Ctrl-Z.
   int Next() {
-    if (position_ < valid_) [[likely]] {
-      const std::uint8_t byte = bytes_[position_++];
-      if (byte != kCtrlZ) [[likely]]
-        return byte;
-      MarkEndAtCtrlZ();
-      return kEndOfFile;
-    }
+    if (position_ < valid_) [[likely]]
+      return bytes_[position_++];
     return Refill();
   }
 
   // Only right after Next gave a byte: Next gives that byte again.
   void PutBack() { --position_; }
 
+  // The bytes Next would give before it has to ask the host again, for readers that
+  // look ahead; they take what they use with Consume.
+  std::string_view Buffered() const {
+    return {reinterpret_cast<const char*>(bytes_.get()) + position_, valid_ - position_};
+  }
+  void Consume(std::size_t count) { position_ += count; }
+
   // True when the next byte lies past the end of the file or is a Ctrl-Z.
   bool AtEnd();
 
  private:
-  static constexpr std::uint8_t kCtrlZ = 0x1A;
-
-  void MarkEndAtCtrlZ();
   int Refill();
 
   host::Files& files_;
