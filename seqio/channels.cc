@@ -4,8 +4,7 @@
 
 #include "base/run_time_error.h"
 #include "seqio/dos_path.h"
-#include "seqio/field_cutter.h"
-#include "seqio/number_conversion.h"
+#include "seqio/field_reader.h"
 
 namespace seqio {
 namespace {
@@ -24,6 +23,10 @@ namespace {
       break;
   }
   base::RaiseRunTimeError(base::ErrorNumber::kFileNotFound);
+}
+
+base::ErrorNumber ErrorNumberOf(ConversionError error) {
+  return error == ConversionError::kOverflow ? base::ErrorNumber::kOverflow : base::ErrorNumber::kTypeMismatch;
 }
 
 }  // namespace
@@ -54,8 +57,9 @@ void Channels::BeginRead(int channel) {
 
 float Channels::ReadNumberField() {
   if (current_read_ == nullptr) base::RaiseRunTimeError(base::ErrorNumber::kBadFileNameOrNumber);
-  CutField(*current_read_, field_);
-  return ConvertField(field_.view());
+  const Conversion field = ReadField(*current_read_, field_);
+  if (field.error != ConversionError::kNone) base::RaiseRunTimeError(ErrorNumberOf(field.error));
+  return field.value;
 }
 
 void Channels::CloseFile(std::span<const int> channels) {

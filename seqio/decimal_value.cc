@@ -4,8 +4,6 @@
 #include <charconv>
 #include <system_error>
 
-#include "base/run_time_error.h"
-
 namespace seqio {
 namespace {
 
@@ -27,7 +25,7 @@ double ExactOperandsToDouble(std::uint64_t significand, int exponent) {
   return value / kExactPowersOfTen[static_cast<std::size_t>(-exponent)];
 }
 
-double CorrectlyRoundedToDouble(std::uint64_t significand, int exponent, int order) {
+std::optional<double> CorrectlyRoundedToDouble(std::uint64_t significand, int exponent, int order) {
   // Room for 20 digits, the "e" and a signed exponent of up to 11 characters.
   std::array<char, 32> text;
   char* const exponent_mark = std::to_chars(text.data(), text.data() + 20, significand).ptr;
@@ -35,20 +33,21 @@ double CorrectlyRoundedToDouble(std::uint64_t significand, int exponent, int ord
   char* const end = std::to_chars(exponent_mark + 1, text.data() + text.size(), exponent).ptr;
   double value = 0;
   if (std::from_chars(text.data(), end, value).ec == std::errc::result_out_of_range) {
-    if (order > 0) base::RaiseRunTimeError(base::ErrorNumber::kOverflow);
-    return 0;
+    if (order > 0) return std::nullopt;
+    return 0.0;
   }
   return value;
 }
 
 }  // namespace
 
-double DecimalToDouble(std::uint64_t significand, int digit_count, int exponent) {
-  if (significand == 0) return 0;
+std::optional<double> DecimalToDouble(std::uint64_t significand, int digit_count, int exponent) {
+  if (significand == 0) return 0.0;
   const int order = digit_count - 1 + exponent;
-  if (order > kHighestDoubleOrder) base::RaiseRunTimeError(base::ErrorNumber::kOverflow);
-  if (order < kLowestDoubleOrder) return 0;
-  if (significand <= kLargestExactInteger && exponent >= -kLargestExactPower && exponent <= kLargestExactPower) {
+  if (order > kHighestDoubleOrder) return std::nullopt;
+  if (order < kLowestDoubleOrder) return 0.0;
+  if (significand <= kLargestExactInteger && exponent >= -kLargestExactPower && exponent <= kLargestExactPower)
+      [[likely]] {
     return ExactOperandsToDouble(significand, exponent);
   }
   return CorrectlyRoundedToDouble(significand, exponent, order);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "base/ascii.h"
-#include "base/run_time_error.h"
 #include "seqio/decimal_value.h"
 #include "seqio/field_text.h"
 
@@ -21,7 +21,9 @@ constexpr double kSingleOverflow = 0x1.ffffffp127;
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool IsDecimalDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(int c) { return static_cast<unsigned>(c - '0') < 10; }
+
+bool IsTypeMark(int c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
 
 // The value of `c` as a digit of `base` (8 or 16), or -1.
 int DigitValue(char c, unsigned base) {
@@ -33,11 +35,12 @@ int DigitValue(char c, unsigned base) {
   return -1;
 }
 
-// A number as read: its value, the character after it, and which integer type
-// marks it fits.
+// A number as read: its value (nothing beyond the largest double), the character
+// after it and where that stands, and which integer type marks it fits.
 struct ReadNumber {
-  double value = 0;
+  std::optional<double> value = 0.0;
   int following = kNoCharacter;
+  const char* following_at = nullptr;
   bool fits_integer = false;       // "%": written whole, -32768 to 32767
   bool fits_long_integer = false;  // "&": written whole, -2147483648 to 2147483647
 };
@@ -65,6 +68,7 @@ ReadNumber ReadAmpersandForm(std::string_view text) {
 
   ReadNumber number;
   number.following = at < examined.size() ? examined[at] : kNoCharacter;
+  number.following_at = examined.data() + at;
   const bool short_form = (bits >> 16) == 0 && number.following != '&';
   const std::int32_t value =
       short_form ? std::int32_t{static_cast<std::int16_t>(bits)} : static_cast<std::int32_t>(bits);
@@ -84,6 +88,7 @@ class DecimalScanner {
     return at_ < text_.size() ? text_[at_] : kNoCharacter;
   }
   void Skip() { ++at_; }
+  const char* here() const { return text_.data() + at_; }
 
  private:
   std::string_view text_;
@@ -106,6 +111,13 @@ struct Significand {
     } else if (!after_point) {
       ++exponent;
     }
+  }
+
+  std::optional<double> Value(bool negative, int written_exponent) const {
+    if (count == 0) return 0.0;
+    const std::optional<double> magnitude = DecimalToDouble(digits, count, exponent + written_exponent);
+    if (!magnitude) return std::nullopt;
+    return negative ? -*magnitude : *magnitude;
   }
 };
 
@@ -159,33 +171,50 @@ ReadNumber ReadDecimalForm(std::string_view text) {
 
   ReadNumber number;
   number.following = scanner.Peek();
-  if (significand.count > 0) {
-    const double magnitude = DecimalToDouble(significand.digits, significand.count, significand.exponent + exponent);
-    number.value = negative ? -magnitude : magnitude;
-  }
+  number.following_at = scanner.here();
+  number.value = significand.Value(negative, exponent);
   const bool whole = !point && !exponent_written;
   number.fits_integer = whole && FitsWhole(significand, negative, -32768, 32767);
   number.fits_long_integer = whole && FitsWhole(significand, negative, -2147483648LL, 2147483647LL);
   return number;
 }
 
-void CheckTypeMark(const ReadNumber& number) {
-  if (number.following == '%' && !number.fits_integer) base::RaiseRunTimeError(base::ErrorNumber::kTypeMismatch);
-  if (number.following == '&' && !number.fits_long_integer) base::RaiseRunTimeError(base::ErrorNumber::kTypeMismatch);
+// The one rounding to a Single, or error 6 when the value rounds beyond the largest.
+Conversion ToSingle(const char* stopped, double value) {
+  if (std::fabs(value) >= kSingleOverflow) return {stopped, 0, ConversionError::kOverflow};
+  return {stopped, static_cast<float>(value), ConversionError::kNone};
 }
 
-float RoundToSingle(double value) {
-  if (std::fabs(value) >= kSingleOverflow) base::RaiseRunTimeError(base::ErrorNumber::kOverflow);
-  return static_cast<float>(value);
+// A value beyond the largest double fails before its type mark is looked at.
+Conversion Finish(const ReadNumber& number) {
+  const char* const stopped = number.following_at + (IsTypeMark(number.following) ? 1 : 0);
+  if (!number.value) return {number.following_at, 0, ConversionError::kOverflow};
+  if (number.following == '%' && !number.fits_integer) return {stopped, 0, ConversionError::kTypeMismatch};
+  if (number.following == '&' && !number.fits_long_integer) return {stopped, 0, ConversionError::kTypeMismatch};
+  return ToSingle(stopped, *number.value);
 }
 
 }  // namespace
 
-float ConvertField(std::string_view field) {
+Conversion ConvertField(std::string_view field) {
   field.remove_prefix(std::min(field.find_first_not_of(" \t\n"), field.size()));
-  const ReadNumber number = field.starts_with('&') ? ReadAmpersandForm(field) : ReadDecimalForm(field);
-  CheckTypeMark(number);
-  return RoundToSingle(number.value);
+  return Finish(field.starts_with('&') ? ReadAmpersandForm(field) : ReadDecimalForm(field));
+}
+
+Conversion ConvertPlainDecimal(std::string_view text) {
+  const std::string_view examined = text.substr(0, FieldText::kExamined);
+  const char* at = examined.data();
+  const char* const end = at + examined.size();
+  bool negative = false;
+  if (at < end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+  Significand significand;
+  for (; at < end && IsDecimalDigit(*at); ++at) significand.Add(*at - '0', false);
+  if (at < end && *at == '.') {
+    for (++at; at < end && IsDecimalDigit(*at); ++at) significand.Add(*at - '0', true);
+  }
+  const std::optional<double> value = significand.Value(negative, 0);
+  if (!value) return {at, 0, ConversionError::kOverflow};
+  return ToSingle(at, *value);
 }
 
 }  // namespace seqio
