@@ -7,7 +7,7 @@ namespace board {
 namespace {
 using Calls = CallsFrom<PartOf(__FILE__)>;
 constexpr int kChannel = 1;
-
+constexpr int kFieldsPerRecord = 7;
 struct SeriesFile {
   std::string_view name;
   Series Quotes::*series;
@@ -22,11 +22,11 @@ constexpr std::array<SeriesFile, 6> kSeriesFiles{{
     {"MB.ASC", &Quotes::mb},
 }};
 
-// Each field is stored as soon as it is read: a record cut short leaves the
-// fields before the failure in place.
-void LoadSeries(Calls calls, std::string_view file_name, Series& series) {
+// Each field is stored as soon as it is read (a record cut short leaves the fields before the failure in place), so
+// only the last record counts: after each record, those that the next one surely overwrites are passed over unread.
+void LoadSeries(Calls calls, seqio::Channels& channels, std::string_view file_name, Series& series) {
   calls.OpenInput(file_name, kChannel);
-  while (!calls.AtEndOfFile(kChannel)) {
+  for (; !calls.AtEndOfFile(kChannel); channels.SkipSupersededRecords(kChannel, kFieldsPerRecord)) {
     calls.BeginRead(kChannel);
     series.date = calls.ReadNumberField();
     series.open = calls.ReadNumberField();
@@ -46,7 +46,7 @@ void LoadAllSeries(ProcedureCalls& calls, Quotes& quotes) {
   for (unsigned instance = 0; instance < kSeriesFiles.size(); ++instance) {
     // Each series' calls get their own code locations.
     calls.SetInstance(instance);
-    LoadSeries(calls, kSeriesFiles[instance].name, quotes.*kSeriesFiles[instance].series);
+    LoadSeries(calls, calls.channels(), kSeriesFiles[instance].name, quotes.*kSeriesFiles[instance].series);
   }
   calls.SetInstance(0);
 }

@@ -5,6 +5,7 @@
 #include "base/run_time_error.h"
 #include "seqio/dos_path.h"
 #include "seqio/field_reader.h"
+#include "seqio/superseded_records.h"
 
 namespace seqio {
 namespace {
@@ -60,6 +61,13 @@ float Channels::ReadNumberField() {
   const Conversion field = ReadField(*current_read_, field_);
   if (field.error != ConversionError::kNone) base::RaiseRunTimeError(ErrorNumberOf(field.error));
   return field.value;
+}
+
+void Channels::SkipSupersededRecords(int channel, int fields) {
+  if (skipping_ == RecordSkipping::kNever) return;
+  ReadBlock* block = OpenChannel(channel);
+  if (block == nullptr) return;
+  block->Consume(SupersededRecordsLength(block->Buffered(), fields));
 }
 
 void Channels::CloseFile(std::span<const int> channels) {

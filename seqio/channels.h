@@ -18,7 +18,12 @@ class Channels {
   static constexpr int kLowestChannel = 1;
   static constexpr int kHighestChannel = 255;
 
-  explicit Channels(host::Files& files) : files_(files) {}
+  // Whether SkipSupersededRecords may pass records over; without it every record
+  // is read field by field, the exact path that the fast one must agree with.
+  enum class RecordSkipping { kAllowed, kNever };
+
+  explicit Channels(host::Files& files, RecordSkipping skipping = RecordSkipping::kAllowed)
+      : files_(files), skipping_(skipping) {}
 
   // Opens the named file for input on a closed channel.
   void OpenInput(std::string_view name, int channel);
@@ -30,6 +35,12 @@ class Channels {
   float ReadNumberField();
   void EndRead() { current_read_ = nullptr; }
 
+  // For a reader that stores every record of `fields` fields in the same variables:
+  // passes over the buffered records whose values the next record surely
+  // overwrites, and that could not have failed. Never fails, never asks the host,
+  // and leaves the channel as reading those records would have left it.
+  void SkipSupersededRecords(int channel, int fields);
+
   // Closes each listed channel that is open; the empty list closes every open one.
   void CloseFile(std::span<const int> channels);
 
@@ -40,6 +51,7 @@ class Channels {
   void Close(int channel);
 
   host::Files& files_;
+  RecordSkipping skipping_;
   std::array<std::unique_ptr<ReadBlock>, kHighestChannel + 1> open_;  // by channel number
   ReadBlock* current_read_ = nullptr;
   FieldText field_;

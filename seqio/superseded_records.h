@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace seqio {
+
+// The longest field a plain record holds: 38 digits stand for less than 10^38,
+// which a Single holds; 39 may not.
+inline constexpr std::size_t kLongestPlainField = 38;
+
+// How many of `bytes`, from their start, a reader that stores every record's
+// fields in the same variables may pass over without reading: the run of records
+// each of which is followed in `bytes` by a plain record. A plain record is
+// `fields` fields, each of at most 38 digits, points and signs and each ended by a
+// comma or CR LF, all within `bytes`: reading one can neither fail nor ask the
+// host for more, so the one after a passed record surely overwrites all of its
+// values. The last plain record of the run is never passed over.
+std::size_t SupersededRecordsLength(std::string_view bytes, int fields);
+
+// The same, a byte at a time: for machines without vector instructions, and the
+// reference that the vector form is checked against.
+std::size_t SupersededRecordsLengthByteAtATime(std::string_view bytes, int fields);
+
+}  // namespace seqio
