@@ -40,7 +40,7 @@ host::Files::ReadResult FakeFiles::Read(int handle, std::span<std::uint8_t> into
   Open& file = open_.at(handle);
   if (failing_reads.contains(file.path)) return {true, 0};
   const std::string& contents = files.at(file.path);
-  const std::size_t count = std::min(into.size(), contents.size() - file.position);
+  const std::size_t count = std::min({into.size(), largest_read, contents.size() - file.position});
   std::copy_n(contents.begin() + static_cast<std::ptrdiff_t>(file.position), count, into.begin());
   file.position += count;
   return {false, count};

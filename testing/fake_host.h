@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <new>
@@ -88,7 +89,8 @@ class FakeFiles final : public host::Files {
   std::map<std::string, OpenStatus> refusals;  // full DOS path -> how its open fails
   std::set<std::string> failing_reads;         // full DOS paths whose reads fail
   bool closes_fail = false;
-  std::vector<std::string> opened;  // every path asked for, in order
+  std::size_t largest_read = SIZE_MAX;  // the most bytes one host read gives, as a pipe may
+  std::vector<std::string> opened;      // every path asked for, in order
   int host_reads = 0;
 
   char CurrentDrive() override { return 'C'; }
