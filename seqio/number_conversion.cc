@@ -1,9 +1,16 @@
 #include "seqio/number_conversion.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/ascii.h"
 #include "seqio/decimal_value.h"
@@ -35,10 +42,10 @@ int DigitValue(char c, unsigned base) {
   return -1;
 }
 
-// A number as read: its value (nothing beyond the largest double), the character
-// after it and where that stands, and which integer type marks it fits.
+// A number as read: its value, the character after it and where that stands, and
+// which integer type marks it fits.
 struct ReadNumber {
-  std::optional<double> value = 0.0;
+  DecimalDouble value{0, false};
   int following = kNoCharacter;
   const char* following_at = nullptr;
   bool fits_integer = false;       // "%": written whole, -32768 to 32767
@@ -72,7 +79,7 @@ ReadNumber ReadAmpersandForm(std::string_view text) {
   const bool short_form = (bits >> 16) == 0 && number.following != '&';
   const std::int32_t value =
       short_form ? std::int32_t{static_cast<std::int16_t>(bits)} : static_cast<std::int32_t>(bits);
-  number.value = value;
+  number.value = {static_cast<double>(value), false};
   number.fits_integer = value >= -32768 && value <= 32767;
   number.fits_long_integer = true;
   return number;
@@ -113,11 +120,10 @@ struct Significand {
     }
   }
 
-  std::optional<double> Value(bool negative, int written_exponent) const {
-    if (count == 0) return 0.0;
-    const std::optional<double> magnitude = DecimalToDouble(digits, count, exponent + written_exponent);
-    if (!magnitude) return std::nullopt;
-    return negative ? -*magnitude : *magnitude;
+  DecimalDouble Value(bool negative, int written_exponent) const {
+    if (count == 0) return {0, false};
+    const DecimalDouble magnitude = DecimalToDouble(digits, count, exponent + written_exponent);
+    return {negative ? -magnitude.value : magnitude.value, magnitude.beyond_double};
   }
 };
 
@@ -188,11 +194,73 @@ Conversion ToSingle(const char* stopped, double value) {
 // A value beyond the largest double fails before its type mark is looked at.
 Conversion Finish(const ReadNumber& number) {
   const char* const stopped = number.following_at + (IsTypeMark(number.following) ? 1 : 0);
-  if (!number.value) return {number.following_at, 0, ConversionError::kOverflow};
+  if (number.value.beyond_double) return {number.following_at, 0, ConversionError::kOverflow};
   if (number.following == '%' && !number.fits_integer) return {stopped, 0, ConversionError::kTypeMismatch};
   if (number.following == '&' && !number.fits_long_integer) return {stopped, 0, ConversionError::kTypeMismatch};
-  return ToSingle(stopped, *number.value);
+  return ToSingle(stopped, number.value.value);
 }
+
+#if defined(__SSE2__)
+
+// The value of `count` (1 to 8) decimal digits from `at`, all eight bytes of which
+// may be read: the digits, shifted up, leave zeros in front of them, and three
+// multiplications combine the eight bytes.
+std::uint64_t DigitsValue8(const char* at, int count) {
+  std::uint64_t chunk;
+  std::memcpy(&chunk, at, sizeof chunk);
+  chunk -= 0x3030303030303030;  // a byte past the digits may borrow, but only from bytes shifted out
+  chunk <<= 8 * (8 - count);
+  chunk = chunk * 10 + (chunk >> 8);
+  return ((chunk & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32)) +
+          ((chunk >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32))) >>
+         32;
+}
+
+// The value of `count` (0 to 15) decimal digits from `at`.
+std::uint64_t DigitsValue(const char* at, int count) {
+  if (count == 0) return 0;
+  if (count <= 8) return DigitsValue8(at, count);
+  return DigitsValue8(at, count - 8) * 100000000 + DigitsValue8(at + count - 8, 8);
+}
+
+// Digits and at most one point within the next 16 bytes: where they stop, the
+// digits as one integer, and how many stand after the point.
+struct ShortDecimal {
+  const char* stopped;
+  std::uint64_t digits;
+  int fraction_digits;
+};
+
+constexpr std::array<std::uint64_t, 16> kIntegerPowersOfTen = [] {
+  std::array<std::uint64_t, 16> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
+
+constexpr std::ptrdiff_t kShortDecimalReach = 32;  // bytes from its start that ReadShortDecimal may read
+
+// Nothing when the digits may run on past the 16 bytes.
+std::optional<ShortDecimal> ReadShortDecimal(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  const auto digits =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)));
+  const auto points = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
+  const int whole = std::countr_one(digits);
+  int fraction = 0;
+  int stop = whole;
+  if ((points >> whole & 1) != 0) {
+    fraction = std::countr_one(digits >> (whole + 1));
+    stop = whole + 1 + fraction;
+  }
+  if (stop >= 16) return std::nullopt;
+  const std::uint64_t value = DigitsValue(at, whole) * kIntegerPowersOfTen[static_cast<std::size_t>(fraction)] +
+                              DigitsValue(at + whole + 1, fraction);
+  return ShortDecimal{at + stop, value, fraction};
+}
+
+#endif
 
 }  // namespace
 
@@ -207,14 +275,43 @@ Conversion ConvertPlainDecimal(std::string_view text) {
   const char* const end = at + examined.size();
   bool negative = false;
   if (at < end && (*at == '+' || *at == '-')) negative = *at++ == '-';
-  Significand significand;
-  for (; at < end && IsDecimalDigit(*at); ++at) significand.Add(*at - '0', false);
-  if (at < end && *at == '.') {
-    for (++at; at < end && IsDecimalDigit(*at); ++at) significand.Add(*at - '0', true);
+#if defined(__SSE2__)
+  if (end - at >= kShortDecimalReach) [[likely]] {
+    if (const std::optional<ShortDecimal> short_decimal = ReadShortDecimal(at)) {
+      // At most 15 digits and 15 places: an exact quotient, and +0 for no digits but zeros.
+      if (short_decimal->digits == 0) return {short_decimal->stopped, 0, ConversionError::kNone};
+      const double magnitude = DecimalToDouble(short_decimal->digits, 15, -short_decimal->fraction_digits).value;
+      return ToSingle(short_decimal->stopped, negative ? -magnitude : magnitude);
+    }
   }
-  const std::optional<double> value = significand.Value(negative, 0);
-  if (!value) return {at, 0, ConversionError::kOverflow};
-  return ToSingle(at, *value);
+#endif
+  // Leading zeros are no significant digits; after the point they scale the rest.
+  Significand significand;
+  while (at < end && *at == '0') ++at;
+  for (; at < end && IsDecimalDigit(*at); ++at) {
+    if (significand.count < kSignificantDigits) [[likely]] {
+      significand.digits = significand.digits * 10 + static_cast<std::uint64_t>(*at - '0');
+      ++significand.count;
+    } else {
+      ++significand.exponent;
+    }
+  }
+  if (at < end && *at == '.') {
+    ++at;
+    if (significand.count == 0) {
+      for (; at < end && *at == '0'; ++at) --significand.exponent;
+    }
+    for (; at < end && IsDecimalDigit(*at); ++at) {
+      if (significand.count < kSignificantDigits) [[likely]] {
+        significand.digits = significand.digits * 10 + static_cast<std::uint64_t>(*at - '0');
+        ++significand.count;
+        --significand.exponent;
+      }
+    }
+  }
+  const DecimalDouble value = significand.Value(negative, 0);
+  if (value.beyond_double) return {at, 0, ConversionError::kOverflow};
+  return ToSingle(at, value.value);
 }
 
 }  // namespace seqio
