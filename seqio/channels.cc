@@ -1,5 +1,6 @@
 #include "seqio/channels.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/run_time_error.h"
@@ -65,9 +66,21 @@ float Channels::ReadNumberField() {
 
 void Channels::SkipSupersededRecords(int channel, int fields) {
   if (skipping_ == RecordSkipping::kNever) return;
+  if (records_before_skipping_ > 0) {
+    --records_before_skipping_;
+    return;
+  }
   ReadBlock* block = OpenChannel(channel);
   if (block == nullptr) return;
-  block->Consume(SupersededRecordsLength(block->Buffered(), fields));
+  const std::size_t superseded = SupersededRecordsLength(block->Buffered(), fields);
+  if (superseded == 0) {
+    // One miss comes at the end of every block; many in a row mean few plain records.
+    records_before_skipping_ = (1 << std::min(skip_misses_, 6)) - 1;
+    ++skip_misses_;
+    return;
+  }
+  skip_misses_ = 0;
+  block->Consume(superseded);
 }
 
 void Channels::CloseFile(std::span<const int> channels) {

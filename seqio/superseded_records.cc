@@ -92,6 +92,14 @@ ChunkClasses Classify(const char* chunk) {
   return classes;
 }
 
+// Without a popcount instruction in the baseline, std::popcount is a library call.
+int CountBits(std::uint64_t bits) {
+  bits -= bits >> 1 & 0x5555555555555555;
+  bits = (bits & 0x3333333333333333) + (bits >> 2 & 0x3333333333333333);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<int>(bits * 0x0101010101010101 >> 56);
+}
+
 // Bit i set when the 39 bits from i up are all set: a field too long to be plain.
 std::uint64_t LongRunStarts(std::uint64_t plain) {
   static_assert(kLongestPlainField + 1 == 39);
@@ -137,9 +145,9 @@ std::size_t VectorSupersededRecordsLength(std::string_view bytes, int fields) {
       const int first = std::countr_zero(not_plain);
       const std::uint64_t before = (std::uint64_t{1} << first) - 1;
       return LastWholeRecordStart(bytes, base + static_cast<std::size_t>(first),
-                                  terminators + static_cast<std::size_t>(std::popcount(ends & before)), fields);
+                                  terminators + static_cast<std::size_t>(CountBits(ends & before)), fields);
     }
-    terminators += static_cast<std::size_t>(std::popcount(ends));
+    terminators += static_cast<std::size_t>(CountBits(ends));
     plain_run = c.plain == ~std::uint64_t{0} ? plain_run + kChunk : static_cast<std::size_t>(std::countl_one(c.plain));
   }
 }
