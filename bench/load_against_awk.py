@@ -43,15 +43,28 @@ def series_directory(data, shape, megabytes):
 
 
 def run(command, directory, output_path):
-    """Wall time in seconds and peak resident memory in KiB of one run."""
+    """Wall time in seconds of one run."""
     with open(os.devnull, "rb") as stdin, open(output_path, "wb") as stdout:
         start = time.perf_counter()
-        child = subprocess.Popen(command, cwd=directory, stdin=stdin, stdout=stdout)
-        _, status, usage = os.wait4(child.pid, 0)
+        status = subprocess.run(command, cwd=directory, stdin=stdin, stdout=stdout).returncode
         elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
+    if status != 0:
         sys.exit(f"{command[0]} failed in {directory}")
-    return elapsed, usage.ru_maxrss
+    return elapsed
+
+
+def peak_memory(qtboard, directory, scratch, runs=3):
+    """Peak resident memory of qtboard in KiB, as /usr/bin/time measures it: the
+    child of a small process, so that its peak is its own and not this script's."""
+    report = os.path.join(scratch, "time.txt")
+    peak = 0
+    for _ in range(runs):
+        with open(os.devnull, "rb") as stdin, open(os.path.join(scratch, "peak.out"), "wb") as stdout:
+            subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report, qtboard], cwd=directory, stdin=stdin,
+                           stdout=stdout, check=True)
+        with open(report) as measured:
+            peak = max(peak, int(measured.read().split()[-1]))
+    return peak
 
 
 def board_of(qtboard, directory, output_path):
@@ -64,18 +77,16 @@ def board_of(qtboard, directory, output_path):
 
 
 def compare(qtboard, other, directory, repeats, scratch):
-    """Medians of alternating runs of qtboard and of `other`, and qtboard's peak memory."""
-    ours, theirs, peak = [], [], 0
+    """Medians of alternating runs of qtboard and of `other`."""
+    ours, theirs = [], []
     ours_out = os.path.join(scratch, "qtboard.out")
     other_out = os.path.join(scratch, "other.out")
     run([qtboard], directory, ours_out)  # the page cache warm for both
     run(other, directory, other_out)
     for _ in range(repeats):
-        elapsed, rss = run([qtboard], directory, ours_out)
-        ours.append(elapsed)
-        peak = max(peak, rss)
-        theirs.append(run(other, directory, other_out)[0])
-    return statistics.median(ours), statistics.median(theirs), peak
+        ours.append(run([qtboard], directory, ours_out))
+        theirs.append(run(other, directory, other_out))
+    return statistics.median(ours), statistics.median(theirs)
 
 
 def main():
@@ -103,19 +114,20 @@ def main():
                 sys.exit(f"the boards of {shape} differ from the reference's")
         else:
             board_of(qtboard, directory, os.path.join(scratch, "ours.board"))
-        mine, awk, peak = compare(qtboard, ["awk", "END{print}", *FILE_NAMES], directory, args.repeats, scratch)
-        peaks[shape] = peak
+        mine, awk = compare(qtboard, ["awk", "END{print}", *FILE_NAMES], directory, args.repeats, scratch)
+        peaks[shape] = peak_memory(qtboard, directory, scratch)
         label = f"{shape} ({6 * args.megabytes:g} MB)"
         print(f"{label:<28}{mine:>9.3f}s{awk:>9.3f}s{mine / awk:>7.2f}x", flush=True)
 
     small = series_directory(args.data, "typical", SMALL_MEGABYTES)
     board_of(qtboard, small, os.path.join(scratch, "ours.board"))
-    mine, cat, small_peak = compare(qtboard, ["cat", *FILE_NAMES], small, args.small_repeats, scratch)
+    mine, cat = compare(qtboard, ["cat", *FILE_NAMES], small, args.small_repeats, scratch)
+    small_peak = peak_memory(qtboard, small, scratch)
     label = f"small ({6 * SMALL_MEGABYTES * 1000:g} kB)"
     print(f"{'six small files':<28}{'qtboard':>10}{'cat':>10}{'ratio':>8}")
     print(f"{label:<28}{mine * 1000:>8.2f}ms{cat * 1000:>8.2f}ms{mine / cat:>7.2f}x")
 
-    print("peak resident memory of qtboard:")
+    print("peak resident memory of qtboard (/usr/bin/time):")
     print(f"  six small files: {small_peak} KiB")
     for shape, peak in peaks.items():
         print(f"  {shape}: {peak} KiB ({peak - small_peak:+d} KiB)")

@@ -44,6 +44,8 @@ void Channels::OpenInput(std::string_view name, int channel) {
   const host::Files::OpenResult opened = files_.OpenForReading(path);
   if (opened.status != host::Files::OpenStatus::kOpened) RaiseOpenRefusal(opened.status);
   open_[static_cast<std::size_t>(channel)] = std::make_unique<ReadBlock>(files_, opened.handle);
+  records_before_skipping_ = 0;
+  skip_misses_ = 0;
 }
 
 bool Channels::AtEndOfFile(int channel) {
