@@ -43,4 +43,5 @@ if [ "$ran" -eq 0 ]; then
   echo "no fuzz target in $targets_dir" >&2
   exit 1
 fi
-echo "$ran fuzz targets ran $seconds s each without a finding"
+echo "every fuzz target ran $seconds s without a finding"
+echo "fuzz: $ran passed, 0 failed"
