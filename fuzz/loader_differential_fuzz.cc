@@ -1,6 +1,10 @@
 // Loads the six series from arbitrary bytes twice, once passing over the records
 // that cannot matter and once reading every record: both must end with the same
 // error at the same address, the same host reads and the same bits in every field.
+// Each file is also read field by field both ways a field can be read, cut and
+// converted in one pass over the buffered bytes or cut a byte at a time and then
+// converted: the same values, errors and host reads again; and every field that
+// the record scan takes for sure must read without error and end where it said.
 // The input holds the files one after another, split at "\xFE\xFF"; its first byte
 // sets how many bytes each host read returns, so records straddle the reads.
 //
@@ -24,6 +28,12 @@
 #include "console/console.h"
 #include "frame/program.h"
 #include "seqio/channels.h"
+#include "seqio/field_cutter.h"
+#include "seqio/field_reader.h"
+#include "seqio/field_text.h"
+#include "seqio/number_conversion.h"
+#include "seqio/read_block.h"
+#include "seqio/safe_fields.h"
 #include "seqio/superseded_records.h"
 #include "testing/fake_host.h"
 
@@ -66,6 +76,73 @@ Loaded Load(const std::vector<std::string_view>& contents, std::size_t read_size
   return loaded;
 }
 
+// Every field of a file in turn, until its end or the first error.
+struct FieldsRead {
+  std::vector<std::uint32_t> bits;
+  seqio::ConversionError conversion_error = seqio::ConversionError::kNone;
+  std::optional<base::ErrorNumber> raised;
+  int host_reads = 0;
+  friend bool operator==(const FieldsRead&, const FieldsRead&) = default;
+};
+
+enum class FieldReading { kOnePass, kByteAtATime };
+
+FieldsRead ReadFields(std::string_view file, std::size_t read_size, FieldReading reading) {
+  constexpr const char* kPath = "C:\\FIELDS.ASC";
+  testing_host::FakeFiles files;
+  files.files[kPath] = file;
+  files.largest_read = read_size;
+  seqio::ReadBlock block(files, files.OpenForReading(kPath).handle);
+  seqio::FieldText text;
+  FieldsRead read;
+  try {
+    while (!block.AtEnd()) {
+      seqio::Conversion field{};
+      if (reading == FieldReading::kOnePass) {
+        field = seqio::ReadField(block, text);
+      } else {
+        seqio::CutField(block, text);
+        field = seqio::ConvertField(text.view());
+      }
+      if (field.error != seqio::ConversionError::kNone) {
+        read.conversion_error = field.error;
+        break;
+      }
+      read.bits.push_back(std::bit_cast<std::uint32_t>(field.value));
+    }
+  } catch (const base::RunTimeError& error) {
+    read.raised = static_cast<base::ErrorNumber>(error.number);
+  }
+  read.host_reads = files.host_reads;
+  return read;
+}
+
+// Reads a file whole in one host read, field by field, holding each field that
+// SafeFieldEnd vouches for to its word.
+void CheckSafeFields(std::string_view file) {
+  constexpr const char* kPath = "C:\\SAFE.ASC";
+  const std::string_view before_ctrl_z = file.substr(0, file.find('\x1A'));
+  testing_host::FakeFiles files;
+  files.files[kPath] = file;
+  seqio::ReadBlock block(files, files.OpenForReading(kPath).handle);
+  seqio::FieldText text;
+  const auto position = [&] { return before_ctrl_z.size() - block.Buffered().size(); };
+  std::size_t safe_end = std::string_view::npos;
+  try {
+    while (!block.AtEnd()) {  // the first call fills the block
+      safe_end = seqio::SafeFieldEnd(before_ctrl_z, position());
+      const seqio::Conversion field = seqio::ReadField(block, text);
+      if (safe_end == std::string_view::npos) {
+        if (field.error != seqio::ConversionError::kNone) return;
+        continue;
+      }
+      if (field.error != seqio::ConversionError::kNone || position() != safe_end) std::abort();
+    }
+  } catch (const base::RunTimeError&) {
+    if (safe_end != std::string_view::npos) std::abort();  // only a field turned down may fail
+  }
+}
+
 bool SameError(const std::optional<base::RunTimeError>& a, const std::optional<base::RunTimeError>& b) {
   if (a.has_value() != b.has_value()) return false;
   return !a || (a->number == b->number && a->location == b->location);
@@ -91,10 +168,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fast.field_bits != exact.field_bits) std::abort();
   if (fast.host_reads != exact.host_reads) std::abort();
 
-  // The vector scan and the byte-at-a-time scan of the same bytes agree.
   for (const std::string_view file : contents) {
+    if (ReadFields(file, read_size, FieldReading::kOnePass) != ReadFields(file, read_size, FieldReading::kByteAtATime)) {
+      std::abort();
+    }
+    if (file.size() < seqio::ReadBlock::kHostReadSize) CheckSafeFields(file);
+    // The vector scan and the byte-at-a-time scan of the same bytes agree.
     for (int fields = 1; fields <= 8; ++fields) {
-      if (seqio::SupersededRecordsLength(file, fields) != seqio::SupersededRecordsLengthByteAtATime(file, fields)) {
+      if (seqio::SupersededPlainRecordsLength(file, fields) !=
+          seqio::SupersededPlainRecordsLengthByteAtATime(file, fields)) {
         std::abort();
       }
     }

@@ -1,5 +1,7 @@
 #include "seqio/superseded_records.h"
 
+#include "seqio/safe_fields.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -154,27 +156,47 @@ std::size_t VectorSupersededRecordsLength(std::string_view bytes, int fields) {
 
 #endif
 
-}  // namespace
-
-std::size_t SupersededRecordsLengthByteAtATime(std::string_view bytes, int fields) {
-  if (fields <= 0) return 0;
+// The run of records from the start each of which a record that `record_end`
+// finds whole follows; `record_end` gives where the record at an offset ends, or
+// kNotPlain.
+template <typename RecordEnd>
+std::size_t SupersededLength(RecordEnd record_end) {
   std::size_t latest_start = 0;
-  std::size_t latest_end = PlainRecordEnd(bytes, 0, fields);
+  std::size_t latest_end = record_end(0);
   if (latest_end == kNotPlain) return 0;
-  for (std::size_t next_end; (next_end = PlainRecordEnd(bytes, latest_end, fields)) != kNotPlain;) {
+  for (std::size_t next_end; (next_end = record_end(latest_end)) != kNotPlain;) {
     latest_start = latest_end;
     latest_end = next_end;
   }
   return latest_start;
 }
 
-std::size_t SupersededRecordsLength(std::string_view bytes, int fields) {
+std::size_t SafeRecordEnd(std::string_view bytes, std::size_t at, int fields) {
+  for (int field = 0; field < fields && at != kNotPlain; ++field) at = SafeFieldEnd(bytes, at);
+  return at;
+}
+
+}  // namespace
+
+std::size_t SupersededPlainRecordsLengthByteAtATime(std::string_view bytes, int fields) {
+  if (fields <= 0) return 0;
+  return SupersededLength([&](std::size_t at) { return PlainRecordEnd(bytes, at, fields); });
+}
+
+std::size_t SupersededPlainRecordsLength(std::string_view bytes, int fields) {
   if (fields <= 0) return 0;
 #if defined(__SSE2__)
   return VectorSupersededRecordsLength(bytes, fields);
 #else
-  return SupersededRecordsLengthByteAtATime(bytes, fields);
+  return SupersededPlainRecordsLengthByteAtATime(bytes, fields);
 #endif
+}
+
+std::size_t SupersededRecordsLength(std::string_view bytes, int fields) {
+  if (fields <= 0) return 0;
+  // Plain records are found many times faster; the rest a field at a time.
+  if (const std::size_t plain = SupersededPlainRecordsLength(bytes, fields); plain > 0) return plain;
+  return SupersededLength([&](std::size_t at) { return SafeRecordEnd(bytes, at, fields); });
 }
 
 }  // namespace seqio

@@ -98,6 +98,7 @@ struct EdgeCase {
 TEST(FastPath, LoadsEveryRecordOnItsEdgesAsTheExactPathDoes) {
   const std::string before = Record(1) + Record(2) + Record(3);
   const std::size_t block = seqio::ReadBlock::kHostReadSize;
+  const std::string spaced = "  1 , 2,3 ,4  5,6,7 \r\n";
   const std::string kNulInAField = std::string("1,2,3,9") + '\0' + "8,5,6,7\r\n";
   const std::vector<EdgeCase> cases{
       {"plain records only", before + Record(4), ValuesOf(4), {}},
@@ -138,6 +139,18 @@ TEST(FastPath, LoadsEveryRecordOnItsEdgesAsTheExactPathDoes) {
       {"signs and points", before + "+1,-2,.5,3.,+.,-,7\r\n", {1, -2, 0.5f, 3, 0, 0, 7}, {}},
       {"a record ending in a comma", before + "1,2,3,4,5,6,7,\r\n" + "2,3,4,5,6,7\r\n", {0, 2, 3, 4, 5, 6, 7}, {}},
       {"an eighth field", before + "1,2,3,4,5,6,7,8\r\n", {8, 2, 3, 4, 5, 6, 7}, 62},
+      {"spaced records passed over", before + spaced + spaced + spaced + Record(4), ValuesOf(4), {}},
+      {"spaced records, the last one", before + spaced + spaced, {1, 2, 3, 4, 5, 6, 7}, {}},
+      {"exponents passed over", before + "1E37,2e-5,3D2,4d+0,5E,6e-,7\r\n" + Record(4), ValuesOf(4), {}},
+      {"a failing record after one with an exponent",
+       before + "1E37,22,23,24,25,26,27\r\n" + "1,2,1E39,4,5,6,7\r\n" + Record(4),
+       {1, 2, 23, 24, 25, 26, 27},
+       6},
+      {"ampersand forms passed over", before + "&H10,&O17,&17,4,5,6,&HFFFF&\r\n" + Record(4), ValuesOf(4), {}},
+      {"ampersand forms, the last record", before + "&H10,&O17,&17,4,5,6,&HFFFF&\r\n", {16, 15, 15, 4, 5, 6, 65535}, {}},
+      {"an ampersand form whose mark does not fit", before + "&H10000%,2,3,4,5,6,7\r\n" + Record(4), ValuesOf(3), 13},
+      {"long digits after the point passed over", before + "1." + std::string(100, '5') + ",2,3,4,5,6,7\r\n" + Record(4),
+       ValuesOf(4), {}},
   };
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,38 +165,51 @@ TEST(FastPath, LoadsEveryRecordOnItsEdgesAsTheExactPathDoes) {
 struct SkipCase {
   const char* name;
   std::string bytes;
-  std::size_t passed_over;
+  std::size_t plain_passed_over;  // by the scan for plain records alone
+  std::size_t passed_over;        // by the whole scan
 };
 
-TEST(SupersededRecords, PassesOverOnlyRecordsThatAWholePlainOneFollows) {
+TEST(SupersededRecords, PassesOverOnlyRecordsThatAWholeSafeOneFollows) {
   const std::string record = "1,2,3,4,5,6,7\r\n";  // 15 bytes
+  const std::string spaced = "  1 , 2,3 ,4  5,6,7 \r\n";  // 22 bytes
   const std::vector<SkipCase> cases{
-      {"nothing", "", 0},
-      {"one record", record, 0},
-      {"two records", record + record, 15},
-      {"three records and a part", record + record + record + "1,2", 30},
-      {"the follower's LF not there", record + record.substr(0, 14), 0},
-      {"a field of 38 bytes", record + "1,2,3,4,5,6," + std::string(38, '7') + "\r\n", 15},
-      {"a field of 39 bytes", record + "1,2,3,4,5,6," + std::string(39, '7') + "\r\n" + record, 0},
+      {"nothing", "", 0, 0},
+      {"one record", record, 0, 0},
+      {"two records", record + record, 15, 15},
+      {"three records and a part", record + record + record + "1,2", 30, 30},
+      {"the follower's LF not there", record + record.substr(0, 14), 0, 0},
+      {"a field of 38 bytes", record + "1,2,3,4,5,6," + std::string(38, '7') + "\r\n", 15, 15},
+      {"a field of 39 bytes", record + "1,2,3,4,5,6," + std::string(39, '7') + "\r\n" + record, 0, 0},
       {"a field of 38 bytes across a 64-byte chunk",
-       record + record + record + "1,2,3," + std::string(38, '4') + ",5,6,7\r\n" + record, 97},
+       record + record + record + "1,2,3," + std::string(38, '4') + ",5,6,7\r\n" + record, 97, 97},
       {"a field of 39 bytes across a 64-byte chunk",
-       record + record + record + "1,2,3," + std::string(39, '4') + ",5,6,7\r\n" + record, 30},
-      {"empty fields", ",,,,,,\r\n,,,,,,,,,,,,,\r\n", 15},
-      {"a lone LF", record + "1,2,3,4,5,6,7\n" + record + record, 0},
-      {"a lone CR", record + "1,2,3,4,5,6,7\r" + record + record, 0},
-      {"a space", record + " " + record, 0},
-      {"a tab", record + "\t" + record, 0},
-      {"a NUL", record + std::string(1, '\0') + record, 0},
-      {"an exponent", record + "1E2,2,3,4,5,6,7\r\n", 0},
-      {"a type mark", record + "1%,2,3,4,5,6,7\r\n", 0},
-      {"a byte from 0x80 on", record + "\xB9,2,3,4,5,6,7\r\n", 0},
-      {"a record ending in a comma", record + "1,2,3,4,5,6,7," + "\r\n2,3,4,5,6,7\r\n" + record, 44},
+       record + record + record + "1,2,3," + std::string(39, '4') + ",5,6,7\r\n" + record, 30, 30},
+      {"38 digits before the point and many after",
+       record + "1,2,3," + std::string(38, '4') + "." + std::string(60, '4') + ",5,6,7\r\n" + record, 0, 128},
+      {"empty fields", ",,,,,,\r\n,,,,,,,,,,,,,\r\n", 15, 15},
+      {"a lone LF", record + "1,2,3,4,5,6,7\n" + record + record, 0, 0},
+      {"a lone CR", record + "1,2,3,4,5,6,7\r" + record + record, 0, 0},
+      {"spaces before a record", record + " " + record, 0, 15},
+      {"spaces around fields and in place of a comma", spaced + spaced + spaced, 0, 44},
+      {"spaces and then a CR without its LF", record + "1,2,3,4,5,6,7 \r" + record + record, 0, 0},
+      {"a tab", record + "\t" + record, 0, 0},
+      {"a NUL", record + std::string(1, '\0') + record, 0, 0},
+      {"an exponent", record + "1E2,2,3,4,5,6,7\r\n", 0, 15},
+      {"an exponent that keeps the value below 10^38", record + "12.5E+36,2,3,4,5,6,7\r\n", 0, 15},
+      {"an exponent that may not", record + "12.5E+37,2,3,4,5,6,7\r\n", 0, 0},
+      {"a negative exponent", record + "9e-999,2,3,4,5,6,7\r\n", 0, 15},
+      {"an exponent of four digits", record + "9e-0001,2,3,4,5,6,7\r\n", 0, 0},
+      {"ampersand forms", record + "&HFFFF&,&o17,3,4,5,6,&777\r\n", 0, 15},
+      {"an ampersand form with a percent sign", record + "&HFFFF%,2,3,4,5,6,7\r\n", 0, 0},
+      {"a type mark", record + "1%,2,3,4,5,6,7\r\n", 0, 0},
+      {"a byte from 0x80 on", record + "\xB9,2,3,4,5,6,7\r\n", 0, 0},
+      {"a record ending in a comma", record + "1,2,3,4,5,6,7," + "\r\n2,3,4,5,6,7\r\n" + record, 44, 44},
   };
   for (const SkipCase& c : cases) {
     SCOPED_TRACE(c.name);
+    EXPECT_EQ(seqio::SupersededPlainRecordsLength(c.bytes, 7), c.plain_passed_over);
+    EXPECT_EQ(seqio::SupersededPlainRecordsLengthByteAtATime(c.bytes, 7), c.plain_passed_over);
     EXPECT_EQ(seqio::SupersededRecordsLength(c.bytes, 7), c.passed_over);
-    EXPECT_EQ(seqio::SupersededRecordsLengthByteAtATime(c.bytes, 7), c.passed_over);
   }
 }
 
