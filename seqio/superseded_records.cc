@@ -26,12 +26,20 @@ constexpr std::array<bool, 256> kPlainFieldBytes = [] {
   return plain;
 }();
 
+std::size_t SkipSpaces(std::string_view bytes, std::size_t at) {
+  while (at < bytes.size() && bytes[at] == ' ') ++at;
+  return at;
+}
+
 // Where the plain record that starts at `at` ends, or kNotPlain.
 std::size_t PlainRecordEnd(std::string_view bytes, std::size_t at, int fields) {
   for (int field = 0; field < fields; ++field) {
+    at = SkipSpaces(bytes, at);
     const std::size_t limit = std::min(bytes.size(), at + kLongestPlainField + 1);
     while (at < limit && kPlainFieldBytes[static_cast<std::uint8_t>(bytes[at])]) ++at;
     if (at == limit) return kNotPlain;  // too long, or runs past the bytes
+    at = SkipSpaces(bytes, at);
+    if (at == bytes.size()) return kNotPlain;
     if (bytes[at] == ',') {
       ++at;
     } else if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
@@ -71,6 +79,7 @@ struct ChunkClasses {
   std::uint64_t comma = 0;
   std::uint64_t carriage_return = 0;
   std::uint64_t line_feed = 0;
+  std::uint64_t space = 0;
 };
 
 std::uint64_t BitsOf(__m128i lanes, int quarter) {
@@ -90,6 +99,7 @@ ChunkClasses Classify(const char* chunk) {
     classes.comma |= BitsOf(comma, quarter);
     classes.carriage_return |= BitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), quarter);
     classes.line_feed |= BitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), quarter);
+    classes.space |= BitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), quarter);
   }
   return classes;
 }
@@ -113,6 +123,28 @@ std::uint64_t LongRunStarts(std::uint64_t plain) {
   return run32 & run4 >> 32 & run2 >> 36 & plain >> 38;
 }
 
+// Spaces between the end of one number and the start of the next separate two
+// fields as a comma would, which the count of commas and CRs would miss: such
+// records are left to the scan a field at a time. Tells where a run of spaces that
+// follows a number ends in a number, carrying runs over from the chunk before.
+class SpaceSeparation {
+ public:
+  std::uint64_t NumbersAfterSpaces(const ChunkClasses& c) {
+    // One more at the first space of each run that follows a number: the carry
+    // runs through the spaces and lands on the byte after them.
+    const std::uint64_t run_starts = (c.plain & c.space >> 1) << 1 | (number_ended_chunk_ & c.space & 1);
+    std::uint64_t sum = 0;
+    const bool out = __builtin_add_overflow(c.space, run_starts | run_carried_, &sum);
+    run_carried_ = out ? 1 : 0;
+    number_ended_chunk_ = c.plain >> 63;
+    return sum & ~c.space & c.plain;
+  }
+
+ private:
+  std::uint64_t run_carried_ = 0;
+  std::uint64_t number_ended_chunk_ = 0;
+};
+
 // Finds where the plain bytes end (the first byte that is no digit, point, sign,
 // comma or CR LF, or that lies in a field too long) 64 bytes at a time, and counts
 // the terminators before it.
@@ -120,6 +152,7 @@ std::size_t VectorSupersededRecordsLength(std::string_view bytes, int fields) {
   std::size_t terminators = 0;
   std::size_t plain_run = 0;  // plain bytes at the end of the chunks before
   std::uint64_t carried_carriage_return = 0;
+  SpaceSeparation separation;
   for (std::size_t base = 0;; base += kChunk) {
     // The bytes past the end read as NULs, which are not plain.
     std::array<char, kChunk> padded{};
@@ -140,8 +173,9 @@ std::size_t VectorSupersededRecordsLength(std::string_view bytes, int fields) {
     if (plain_run + leading_plain > kLongestPlainField) {
       return LastWholeRecordStart(bytes, base - plain_run, terminators, fields);
     }
-    const std::uint64_t not_plain = ~(c.plain | c.comma | c.carriage_return | c.line_feed) |
-                                    (c.line_feed & ~line_feed_due) | missing_line_feed >> 1 | LongRunStarts(c.plain);
+    const std::uint64_t not_plain = ~(c.plain | c.comma | c.carriage_return | c.line_feed | c.space) |
+                                    (c.line_feed & ~line_feed_due) | missing_line_feed >> 1 |
+                                    LongRunStarts(c.plain) | separation.NumbersAfterSpaces(c);
     const std::uint64_t ends = c.comma | c.carriage_return;
     if (not_plain != 0) {
       const int first = std::countr_zero(not_plain);
@@ -160,10 +194,10 @@ std::size_t VectorSupersededRecordsLength(std::string_view bytes, int fields) {
 // finds whole follows; `record_end` gives where the record at an offset ends, or
 // kNotPlain.
 template <typename RecordEnd>
-std::size_t SupersededLength(RecordEnd record_end) {
-  std::size_t latest_start = 0;
-  std::size_t latest_end = record_end(0);
-  if (latest_end == kNotPlain) return 0;
+std::size_t SupersededLength(std::size_t start, RecordEnd record_end) {
+  std::size_t latest_start = start;
+  std::size_t latest_end = record_end(start);
+  if (latest_end == kNotPlain) return start;
   for (std::size_t next_end; (next_end = record_end(latest_end)) != kNotPlain;) {
     latest_start = latest_end;
     latest_end = next_end;
@@ -180,7 +214,7 @@ std::size_t SafeRecordEnd(std::string_view bytes, std::size_t at, int fields) {
 
 std::size_t SupersededPlainRecordsLengthByteAtATime(std::string_view bytes, int fields) {
   if (fields <= 0) return 0;
-  return SupersededLength([&](std::size_t at) { return PlainRecordEnd(bytes, at, fields); });
+  return SupersededLength(0, [&](std::size_t at) { return PlainRecordEnd(bytes, at, fields); });
 }
 
 std::size_t SupersededPlainRecordsLength(std::string_view bytes, int fields) {
@@ -194,9 +228,10 @@ std::size_t SupersededPlainRecordsLength(std::string_view bytes, int fields) {
 
 std::size_t SupersededRecordsLength(std::string_view bytes, int fields) {
   if (fields <= 0) return 0;
-  // Plain records are found many times faster; the rest a field at a time.
-  if (const std::size_t plain = SupersededPlainRecordsLength(bytes, fields); plain > 0) return plain;
-  return SupersededLength([&](std::size_t at) { return SafeRecordEnd(bytes, at, fields); });
+  // Plain records are found many times faster; the scan a field at a time goes on
+  // from the last of them.
+  const std::size_t plain = SupersededPlainRecordsLength(bytes, fields);
+  return SupersededLength(plain, [&](std::size_t at) { return SafeRecordEnd(bytes, at, fields); });
 }
 
 }  // namespace seqio

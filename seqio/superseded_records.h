@@ -17,9 +17,10 @@ inline constexpr std::size_t kLongestPlainField = 38;
 // The last record of the run is never passed over.
 std::size_t SupersededRecordsLength(std::string_view bytes, int fields);
 
-// The same for plain records only, the common shape, 64 bytes at a time where the
-// machine has vector instructions: `fields` fields, each of at most 38 digits,
-// points and signs and each ended by a comma or CR LF.
+// The same for plain records only, the common shapes, 64 bytes at a time where
+// the machine has vector instructions: `fields` fields, each of at most 38
+// digits, points and signs, with spaces before or after it, and each ended by a
+// comma or CR LF.
 std::size_t SupersededPlainRecordsLength(std::string_view bytes, int fields);
 
 // The plain records again, a byte at a time: for machines without vector

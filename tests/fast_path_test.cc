@@ -172,6 +172,7 @@ struct SkipCase {
 TEST(SupersededRecords, PassesOverOnlyRecordsThatAWholeSafeOneFollows) {
   const std::string record = "1,2,3,4,5,6,7\r\n";  // 15 bytes
   const std::string spaced = "  1 , 2,3 ,4  5,6,7 \r\n";  // 22 bytes
+  const std::string padded = "  1 , 2,3 ,4  ,5,6,7 \r\n";  // 23 bytes
   const std::vector<SkipCase> cases{
       {"nothing", "", 0, 0},
       {"one record", record, 0, 0},
@@ -189,8 +190,12 @@ TEST(SupersededRecords, PassesOverOnlyRecordsThatAWholeSafeOneFollows) {
       {"empty fields", ",,,,,,\r\n,,,,,,,,,,,,,\r\n", 15, 15},
       {"a lone LF", record + "1,2,3,4,5,6,7\n" + record + record, 0, 0},
       {"a lone CR", record + "1,2,3,4,5,6,7\r" + record + record, 0, 0},
-      {"spaces before a record", record + " " + record, 0, 15},
+      {"spaces before a record", record + " " + record, 15, 15},
+      {"spaces around fields", padded + padded + padded, 46, 46},
       {"spaces around fields and in place of a comma", spaced + spaced + spaced, 0, 44},
+      {"spaces in place of a comma across a 64-byte chunk",
+       record + record + record + "1,2,3," + std::string(11, ' ') + "4" + std::string(12, ' ') + "5,6,7\r\n" + record,
+       30, 82},
       {"spaces and then a CR without its LF", record + "1,2,3,4,5,6,7 \r" + record + record, 0, 0},
       {"a tab", record + "\t" + record, 0, 0},
       {"a NUL", record + std::string(1, '\0') + record, 0, 0},
