@@ -32,21 +32,27 @@ std::size_t AmpersandFormEnd(std::string_view bytes, std::size_t at) {
   return at;
 }
 
+enum DecimalClass : std::uint8_t { kNotDecimal, kDigit, kPoint, kSign };
+
+constexpr std::array<DecimalClass, 256> kDecimalClasses = [] {
+  std::array<DecimalClass, 256> classes{};
+  for (char c = '0'; c <= '9'; ++c) classes[static_cast<std::uint8_t>(c)] = kDigit;
+  classes['.'] = kPoint;
+  classes['+'] = classes['-'] = kSign;
+  return classes;
+}();
+
 // Digits, points and signs in any order: the number they start with is at most the
 // digits before the first point, whatever stops it early. Then an exponent, whose
 // value is bounded by the same count.
 std::size_t DecimalFormEnd(std::string_view bytes, std::size_t at) {
   int whole_digits = 0;
   bool point = false;
-  for (; at < bytes.size(); ++at) {
-    const char c = bytes[at];
-    if (IsDigit(c)) {
-      if (!point) ++whole_digits;
-    } else if (c == '.') {
-      point = true;
-    } else if (c != '+' && c != '-') {
-      break;
-    }
+  // One branch a byte, the loop's own: fields are short and their bytes mixed.
+  for (DecimalClass c; at < bytes.size() && (c = kDecimalClasses[static_cast<std::uint8_t>(bytes[at])]) != kNotDecimal;
+       ++at) {
+    point |= c == kPoint;
+    whole_digits += static_cast<int>(c == kDigit && !point);
   }
   if (whole_digits > kHighestSafeOrder) return kNotSure;
   if (at == bytes.size() || !IsExponentMark(bytes[at])) return at;
