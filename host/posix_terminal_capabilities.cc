@@ -7,6 +7,9 @@ namespace host {
 namespace {
 
 bool SetUpTerminal(int fd) {
+  // Every call reads the entry afresh and makes it the current one; the one it
+  // replaces would otherwise stay allocated for good.
+  if (cur_term != nullptr) del_curterm(cur_term);
   int status = 0;
   return setupterm(nullptr, fd, &status) == OK;
 }
