@@ -3,11 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "board/procedure_calls.h"
-#include "board/quote_loading.h"
-#include "console/console.h"
-#include "frame/program.h"
+#include "board/quotes.h"
 #include "seqio/channels.h"
+#include "testing/board_loading.h"
 #include "testing/fake_host.h"
 
 namespace {
@@ -34,15 +32,10 @@ void LoadSixFiles(benchmark::State& state, std::string_view shape, seqio::Channe
   for (const char* path : {"C:\\SP.ASC", "C:\\TS.ASC", "C:\\TB.ASC", "C:\\TR.ASC", "C:\\ED.ASC", "C:\\MB.ASC"}) {
     files.files[path] = contents;
   }
-  testing_host::FakeStandardHandles standard;
-  console::Console console(console::Routes{standard});
   for (auto _ : state) {
-    seqio::Channels channels(files, skipping);
-    frame::Services services{console, channels};
-    board::ProcedureCalls calls(services);
-    board::Quotes quotes;
-    board::LoadAllSeries(calls, quotes);
-    benchmark::DoNotOptimize(quotes);
+    testing_host::BoardLoad load = testing_host::LoadBoardSeries(files, skipping);
+    if (load.error) state.SkipWithError("the load failed");
+    benchmark::DoNotOptimize(load.quotes);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 6 * contents.size()));
 }

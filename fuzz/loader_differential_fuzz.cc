@@ -23,10 +23,7 @@
 #include <vector>
 
 #include "base/run_time_error.h"
-#include "board/procedure_calls.h"
-#include "board/quote_loading.h"
-#include "console/console.h"
-#include "frame/program.h"
+#include "board/quotes.h"
 #include "seqio/channels.h"
 #include "seqio/field_cutter.h"
 #include "seqio/field_reader.h"
@@ -35,6 +32,7 @@
 #include "seqio/read_block.h"
 #include "seqio/safe_fields.h"
 #include "seqio/superseded_records.h"
+#include "testing/board_loading.h"
 #include "testing/fake_host.h"
 
 namespace {
@@ -54,18 +52,10 @@ Loaded Load(const std::vector<std::string_view>& contents, std::size_t read_size
   testing_host::FakeFiles files;
   for (std::size_t file = 0; file < contents.size(); ++file) files.files[kPaths[file]] = contents[file];
   files.largest_read = read_size;
-  testing_host::FakeStandardHandles standard;
-  console::Console console(console::Routes{standard});
-  seqio::Channels channels(files, skipping);
-  frame::Services services{console, channels};
-  board::ProcedureCalls calls(services);
-  board::Quotes quotes;
+  const testing_host::BoardLoad load = testing_host::LoadBoardSeries(files, skipping);
+  const board::Quotes& quotes = load.quotes;
   Loaded loaded;
-  try {
-    board::LoadAllSeries(calls, quotes);
-  } catch (const base::RunTimeError& error) {
-    loaded.error = error;
-  }
+  loaded.error = load.error;
   std::size_t at = 0;
   for (const board::Series* s : {&quotes.sp, &quotes.ts, &quotes.tb, &quotes.tr, &quotes.ed, &quotes.mb}) {
     for (const float field : {s->date, s->open, s->high, s->low, s->close, s->volume, s->open_interest}) {

@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "base/run_time_error.h"
-#include "board/procedure_calls.h"
-#include "board/quote_loading.h"
-#include "console/console.h"
-#include "frame/program.h"
+#include "board/quotes.h"
 #include "seqio/channels.h"
 #include "seqio/read_block.h"
 #include "seqio/superseded_records.h"
 #include "support/channel_reading.h"
+#include "testing/board_loading.h"
 #include "testing/fake_host.h"
 
 namespace {
@@ -57,25 +55,18 @@ struct Loaded {
 };
 
 Loaded LoadWith(const std::string& sp_contents, Skipping skipping) {
-  testing_host::FakeStandardHandles standard;
-  console::Console console{console::Routes{standard}};
   testing_host::FakeFiles files;
   for (const char* path : {"C:\\TS.ASC", "C:\\TB.ASC", "C:\\TR.ASC", "C:\\ED.ASC", "C:\\MB.ASC"}) {
     files.files[path] = Record(1) + Record(2);
   }
   files.files["C:\\SP.ASC"] = sp_contents;
-  seqio::Channels channels(files, skipping);
-  frame::Services services{console, channels};
-  board::ProcedureCalls calls(services);
-  board::Quotes quotes;
+  const testing_host::BoardLoad load = testing_host::LoadBoardSeries(files, skipping);
   Loaded loaded;
-  try {
-    board::LoadAllSeries(calls, quotes);
-  } catch (const base::RunTimeError& error) {
-    loaded.error = error.number;
-    loaded.location = error.location;
+  if (load.error) {
+    loaded.error = load.error->number;
+    loaded.location = load.error->location;
   }
-  const board::Series& sp = quotes.sp;
+  const board::Series& sp = load.quotes.sp;
   for (const float field : {sp.date, sp.open, sp.high, sp.low, sp.close, sp.volume, sp.open_interest}) {
     loaded.sp_bits.push_back(std::bit_cast<std::uint32_t>(field));
   }
