@@ -146,8 +146,9 @@ class SpaceSeparation {
 };
 
 // Finds where the plain bytes end (the first byte that is no digit, point, sign,
-// comma or CR LF, or that lies in a field too long) 64 bytes at a time, and counts
-// the terminators before it.
+// space, comma or CR LF, that lies in a field too long, or that starts a number
+// which spaces alone part from the one before) 64 bytes at a time, and counts the
+// commas and CRs before it.
 std::size_t VectorSupersededRecordsLength(std::string_view bytes, int fields) {
   std::size_t terminators = 0;
   std::size_t plain_run = 0;  // plain bytes at the end of the chunks before
