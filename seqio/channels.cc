@@ -76,7 +76,7 @@ void Channels::SkipSupersededRecords(int channel, int fields) {
   if (block == nullptr) return;
   const std::size_t superseded = SupersededRecordsLength(block->Buffered(), fields);
   if (superseded == 0) {
-    // One miss comes at the end of every block; many in a row mean few plain records.
+    // One miss comes at the end of every block; many in a row mean few to pass over.
     records_before_skipping_ = (1 << std::min(skip_misses_, 6)) - 1;
     ++skip_misses_;
     return;

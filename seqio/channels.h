@@ -52,8 +52,8 @@ class Channels {
 
   host::Files& files_;
   RecordSkipping skipping_;
-  // Records to read before trying to skip again, so that a file without plain
-  // records does not pay for looking; set back when a file is opened.
+  // Records to read before trying to skip again, so that a file with few records
+  // to pass over does not pay for looking; set back when a file is opened.
   int records_before_skipping_ = 0;
   int skip_misses_ = 0;
   std::array<std::unique_ptr<ReadBlock>, kHighestChannel + 1> open_;  // by channel number
