@@ -7,7 +7,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 all: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# What a fresh Debian machine lacks is installed first (asking for root).
 configure:
+	@scripts/install-dependencies build
 	@cmake -S . -B $(BUILD_DIR) >/dev/null
 
 # Only the program, not the tests.
@@ -15,10 +17,13 @@ run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target qtboard
 	cd examples && ../$(BUILD_DIR)/qtboard
 
-test: all
+test:
+	@scripts/install-dependencies test
+	$(MAKE) all
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench:
+	@scripts/install-dependencies bench
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DQTBOARD_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
 	$(BUILD_DIR)-bench/bench/qtboard_bench

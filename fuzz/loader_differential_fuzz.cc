@@ -159,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fast.host_reads != exact.host_reads) std::abort();
 
   for (const std::string_view file : contents) {
-    if (ReadFields(file, read_size, FieldReading::kOnePass) != ReadFields(file, read_size, FieldReading::kByteAtATime)) {
+    if (ReadFields(file, read_size, FieldReading::kOnePass) !=
+        ReadFields(file, read_size, FieldReading::kByteAtATime)) {
       std::abort();
     }
     if (file.size() < seqio::ReadBlock::kHostReadSize) CheckSafeFields(file);

@@ -1,12 +1,12 @@
 #include "seqio/superseded_records.h"
 
-#include "seqio/safe_fields.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "seqio/safe_fields.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -175,8 +175,8 @@ std::size_t VectorSupersededRecordsLength(std::string_view bytes, int fields) {
       return LastWholeRecordStart(bytes, base - plain_run, terminators, fields);
     }
     const std::uint64_t not_plain = ~(c.plain | c.comma | c.carriage_return | c.line_feed | c.space) |
-                                    (c.line_feed & ~line_feed_due) | missing_line_feed >> 1 |
-                                    LongRunStarts(c.plain) | separation.NumbersAfterSpaces(c);
+                                    (c.line_feed & ~line_feed_due) | missing_line_feed >> 1 | LongRunStarts(c.plain) |
+                                    separation.NumbersAfterSpaces(c);
     const std::uint64_t ends = c.comma | c.carriage_return;
     if (not_plain != 0) {
       const int first = std::countr_zero(not_plain);

@@ -5,8 +5,8 @@
 #include "board/board_driver.h"
 #include "frame/program.h"
 #include "support/child_process.h"
-#include "testing/fake_host.h"
 #include "support/screen_text.h"
+#include "testing/fake_host.h"
 
 namespace {
 

@@ -138,10 +138,15 @@ TEST(FastPath, LoadsEveryRecordOnItsEdgesAsTheExactPathDoes) {
        {1, 2, 23, 24, 25, 26, 27},
        6},
       {"ampersand forms passed over", before + "&H10,&O17,&17,4,5,6,&HFFFF&\r\n" + Record(4), ValuesOf(4), {}},
-      {"ampersand forms, the last record", before + "&H10,&O17,&17,4,5,6,&HFFFF&\r\n", {16, 15, 15, 4, 5, 6, 65535}, {}},
+      {"ampersand forms, the last record",
+       before + "&H10,&O17,&17,4,5,6,&HFFFF&\r\n",
+       {16, 15, 15, 4, 5, 6, 65535},
+       {}},
       {"an ampersand form whose mark does not fit", before + "&H10000%,2,3,4,5,6,7\r\n" + Record(4), ValuesOf(3), 13},
-      {"long digits after the point passed over", before + "1." + std::string(100, '5') + ",2,3,4,5,6,7\r\n" + Record(4),
-       ValuesOf(4), {}},
+      {"long digits after the point passed over",
+       before + "1." + std::string(100, '5') + ",2,3,4,5,6,7\r\n" + Record(4),
+       ValuesOf(4),
+       {}},
   };
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,8 +166,8 @@ struct SkipCase {
 };
 
 TEST(SupersededRecords, PassesOverOnlyRecordsThatAWholeSafeOneFollows) {
-  const std::string record = "1,2,3,4,5,6,7\r\n";  // 15 bytes
-  const std::string spaced = "  1 , 2,3 ,4  5,6,7 \r\n";  // 22 bytes
+  const std::string record = "1,2,3,4,5,6,7\r\n";          // 15 bytes
+  const std::string spaced = "  1 , 2,3 ,4  5,6,7 \r\n";   // 22 bytes
   const std::string padded = "  1 , 2,3 ,4  ,5,6,7 \r\n";  // 23 bytes
   const std::vector<SkipCase> cases{
       {"nothing", "", 0, 0},

@@ -7,8 +7,8 @@
 #include "frame/fatal_report.h"
 #include "frame/message_table.h"
 #include "frame/program.h"
-#include "testing/fake_host.h"
 #include "support/screen_text.h"
+#include "testing/fake_host.h"
 
 namespace {
 

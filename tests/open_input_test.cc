@@ -11,8 +11,8 @@
 #include "seqio/channels.h"
 #include "support/child_process.h"
 #include "support/expected_report.h"
-#include "testing/fake_host.h"
 #include "support/temp_directory.h"
+#include "testing/fake_host.h"
 
 namespace {
 
