@@ -67,16 +67,34 @@ void Console::WriteSpaces(int count) {
 }
 
 Text Console::ReadKey() {
-  Flush();
   if (routes_.keyboard != nullptr) {
-    const std::optional<int> code = routes_.keyboard->ReadKeyCode();
+    // Standard output, if it is the route, still gets its line per key.
+    routes_.standard.Flush();
+    if (routes_.display != nullptr && !routes_.keyboard->KeyWaiting()) routes_.display->Present(memory_);
+    const std::optional<int> code = ReadKeyboard();
     // The terminal is gone: nobody is left to press Q.
     if (!code) base::EndProgram();
     return Text(1, static_cast<char>(*code));
   }
+  Flush();
   const std::optional<std::uint8_t> byte = routes_.standard.ReadByte();
   if (!byte) base::EndProgram();
   return Text(1, static_cast<char>(*byte));
+}
+
+std::optional<int> Console::ReadKeyboard() {
+  for (;;) {
+    const host::KeyEvent event = routes_.keyboard->ReadKey();
+    switch (event.kind) {
+      case host::KeyEvent::Kind::kKey:
+        return event.code;
+      case host::KeyEvent::Kind::kScreenLost:
+        if (routes_.display != nullptr) routes_.display->Repaint();
+        break;
+      case host::KeyEvent::Kind::kGone:
+        return std::nullopt;
+    }
+  }
 }
 
 void Console::WriteDirect(std::string_view bytes) {

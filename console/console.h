@@ -37,7 +37,12 @@ class Console {
   void WriteText(std::string_view text, Ending ending = Ending::kNone);
   void EndOutput();
   void WriteSpaces(int count);
+  // Shows what was written, then waits for a key. During a burst of keys the
+  // screen is brought up to date only once no further key is waiting.
   Text ReadKey();
+  // Waits for one key on the keyboard, painting the screen again whenever the
+  // terminal lost it; nothing when the terminal is gone.
+  std::optional<int> ReadKeyboard();
 
   // A number item, placed by the rules of numbers: a free-form item makes the
   // line-fit test, a pattern item does not.

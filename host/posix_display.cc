@@ -6,8 +6,6 @@
 
 #include "host/code_page_437.h"
 #include "host/posix_locale.h"
-#include "host/posix_standard_handles.h"
-#include "host/posix_terminal_guard.h"
 #include "host/posix_terminal_settings.h"
 
 namespace host {
@@ -36,7 +34,8 @@ std::string TooSmallNote(int columns, int rows) {
 
 }  // namespace
 
-PosixDisplay::PosixDisplay(int fd) : fd_(fd), utf8_(LocaleIsUtf8()), caps_(LoadTerminalCapabilities(fd)) {
+PosixDisplay::PosixDisplay(PosixTerminalOutput& output, TerminalCapabilities caps)
+    : output_(output), fd_(output.fd()), utf8_(LocaleIsUtf8()), caps_(std::move(caps)) {
   const auto fixed = [this](const std::string& capability) { return Expand(caps_, capability); };
   reset_attributes_ = fixed(caps_.reset_attributes);
   hide_cursor_ = fixed(caps_.hide_cursor);
@@ -51,7 +50,6 @@ PosixDisplay::PosixDisplay(int fd) : fd_(fd), utf8_(LocaleIsUtf8()), caps_(LoadT
   blink_ = fixed(caps_.blink);
   auto_margins_off_ = fixed(caps_.auto_margins_off);
   auto_margins_on_ = fixed(caps_.auto_margins_on);
-  terminal_guard::SetScreenReset(fd_, reset_attributes_ + show_cursor_ + auto_margins_on_);
 }
 
 void PosixDisplay::MeasureTerminal() {
@@ -290,7 +288,7 @@ void PosixDisplay::Present(const DisplayMemory& memory) {
   }
   for (int row = 1; row <= grid_rows_; ++row) AppendRow(row, frame);
   AppendMove(std::min(memory.cursor_row, grid_rows_), std::min(memory.cursor_column, grid_columns_), frame);
-  WriteAll(fd_, out_);
+  output_.Write(out_);
 }
 
 void PosixDisplay::Repaint() {
@@ -306,7 +304,7 @@ void PosixDisplay::Restore(const DisplayMemory& memory) {
   pen_ = Pen{};
   AppendMove(std::min(memory.cursor_row, grid_rows_), std::min(memory.cursor_column, grid_columns_), Frame(memory));
   out_ += show_cursor_;
-  WriteAll(fd_, out_);
+  output_.Write(out_);
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/posix_terminal_capabilities.h"
+#include "host/posix_terminal_output.h"
 #include "host/terminal.h"
 
 namespace host {
@@ -20,12 +21,15 @@ namespace host {
 // of the size the board needs.
 class PosixDisplay final : public Display {
  public:
-  explicit PosixDisplay(int fd);
+  PosixDisplay(PosixTerminalOutput& output, TerminalCapabilities caps);
 
   void Present(const DisplayMemory& memory) override;
   void Restore(const DisplayMemory& memory) override;
   // Paints the whole screen again, after a resize or a return from a stop.
-  void Repaint();
+  void Repaint() override;
+  // What puts the screen back when the program is cut short: attributes reset,
+  // the cursor shown, margins as they were.
+  std::string ResetBytes() const { return reset_attributes_ + show_cursor_ + auto_margins_on_; }
 
  private:
   // The terminal's attributes as last set: colour numbers, -1 for its default.
@@ -56,6 +60,7 @@ class PosixDisplay final : public Display {
     return static_cast<std::size_t>((row - 1) * grid_columns_ + column - 1);
   }
 
+  PosixTerminalOutput& output_;
   int fd_;
   bool utf8_;
   TerminalCapabilities caps_;

@@ -1,51 +1,31 @@
 #include "host/posix_standard_handles.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "host/posix_input_wait.h"
-#include "host/posix_terminal_capabilities.h"
-
 namespace host {
 
-PosixStandardHandles::PosixStandardHandles()
-    : output_is_terminal_(isatty(STDOUT_FILENO) == 1 && TerminalCanPlaceCursor(STDOUT_FILENO)),
-      input_is_terminal_(isatty(STDIN_FILENO) == 1) {}
+PosixStandardHandles::PosixStandardHandles(PosixTerminal& terminal) : terminal_(terminal) {}
 
 PosixStandardHandles::~PosixStandardHandles() { Flush(); }
 
 void PosixStandardHandles::Write(std::string_view bytes) { pending_.append(bytes); }
 
 void PosixStandardHandles::Flush() {
-  WriteAll(STDOUT_FILENO, pending_);
+  terminal_.output().Write(pending_);
   pending_.clear();
 }
 
+// Only the byte or the end matters here: the screen, if any, is not this read's business.
 std::optional<std::uint8_t> PosixStandardHandles::ReadByte() {
   while (!input_ended_) {
-    if (WaitForInput(STDIN_FILENO, -1) == InputWaitResult::kEndRequested) break;
+    const TerminalEvent event = terminal_.Wait();
+    if (event.kind == TerminalEvent::Kind::kEndRequested || event.kind == TerminalEvent::Kind::kHungUp) break;
+    if (event.kind != TerminalEvent::Kind::kInputReady) continue;
     std::uint8_t byte = 0;
-    const ssize_t got = read(STDIN_FILENO, &byte, 1);
-    if (got == 1) return byte;
-    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    break;  // end of input, a hang-up or a read error: no byte will come any more
+    const PosixTerminal::ReadResult read = terminal_.Read(std::span(&byte, 1));
+    if (read.count == 1) return byte;
+    if (read.ended) break;
   }
   input_ended_ = true;
   return std::nullopt;
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      WaitForOutputRoom(fd);
-      continue;
-    }
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 }  // namespace host

@@ -9,16 +9,18 @@ std::optional<std::uint8_t> FakeStandardHandles::ReadByte() {
   return static_cast<std::uint8_t>(input[read_++]);
 }
 
-std::optional<int> FakeKeyboard::ReadKeyCode() {
+host::KeyEvent FakeKeyboard::ReadKey() {
   if (!typed_ahead.empty()) {
     const int key = typed_ahead.front();
     typed_ahead.pop_front();
-    return key;
+    return {host::KeyEvent::Kind::kKey, key};
   }
-  if (keys.empty()) return std::nullopt;
+  if (keys.empty()) return {host::KeyEvent::Kind::kGone};
   const int key = keys.front();
   keys.pop_front();
-  return key;
+  if (waiting > 0) --waiting;
+  if (key == kScreenLost) return {host::KeyEvent::Kind::kScreenLost};
+  return {host::KeyEvent::Kind::kKey, key};
 }
 
 std::optional<std::string> FakeFiles::CurrentDirectory(char drive) {

@@ -55,12 +55,14 @@ class FakeDisplay final : public host::Display {
  public:
   std::optional<host::DisplayMemory> shown;  // the last memory presented
   int presents = 0;
+  int repaints = 0;
   bool restored = false;
 
   void Present(const host::DisplayMemory& memory) override {
     shown = memory;
     ++presents;
   }
+  void Repaint() override { ++repaints; }
   void Restore(const host::DisplayMemory& memory) override {
     shown = memory;
     restored = true;
@@ -69,12 +71,18 @@ class FakeDisplay final : public host::Display {
 
 class FakeKeyboard final : public host::Keyboard {
  public:
+  static constexpr int kScreenLost = -1;  // in `keys`: the terminal lost the screen here
+
   std::deque<int> keys;         // codes to deliver; empty: the terminal is gone
+  std::size_t waiting = 0;      // how many of the first `keys` are typed already
   std::deque<int> typed_ahead;  // keys that DiscardTypeAhead drops
   int discards = 0;
   bool restored = false;
 
-  std::optional<int> ReadKeyCode() override;
+  host::KeyEvent ReadKey() override;
+  bool KeyWaiting() override {
+    return !typed_ahead.empty() || (waiting > 0 && !keys.empty() && keys.front() != kScreenLost);
+  }
   void DiscardTypeAhead() override {
     typed_ahead.clear();
     ++discards;

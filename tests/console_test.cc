@@ -8,6 +8,7 @@
 #include "base/run_time_error.h"
 #include "console/text.h"
 #include "support/console_fixture.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -289,6 +290,44 @@ TEST(ReadKey, KeyboardGivesOneCharacterPerKeyAndFlushesTheScreenFirst) {
   ASSERT_TRUE(c.host.display_double.shown.has_value());
   EXPECT_EQ(c.host.display_double.shown->At(1, 1).code, 'b');
   EXPECT_EQ(c.console.ReadKey(), std::string(1, '\0'));
+}
+
+// Keys typed together are taken as a burst: the screen is brought up to date
+// once no further key is waiting, not once per key.
+TEST(ReadKey, ABurstOfKeysIsPresentedOnceWhenNoFurtherKeyIsWaiting) {
+  ConsoleOnScreen c;
+  c.host.keyboard_double.keys = {'a', 'b', 'c', 'd'};
+  c.host.keyboard_double.waiting = 3;
+  for (const char* expected : {"a", "b", "c"}) {
+    c.console.WriteText(expected);
+    EXPECT_EQ(c.console.ReadKey(), expected);
+  }
+  EXPECT_EQ(c.host.display_double.presents, 0);
+  EXPECT_EQ(c.console.ReadKey(), "d");
+  EXPECT_EQ(c.host.display_double.presents, 1);
+  EXPECT_EQ(testing_host::RowText(*c.host.display_double.shown, 1).substr(0, 4), "abc ");
+}
+
+// Standard output as the route with the keys from the keyboard: its line still
+// goes out before each key is read.
+TEST(ReadKey, StandardOutputGetsItsWritesBeforeEachKeyOfABurst) {
+  testing_host::FakeHost host;
+  console::Console console(console::Routes{host.standard_double, nullptr, &host.keyboard_double});
+  host.keyboard_double.keys = {'a', 'b'};
+  host.keyboard_double.waiting = 2;
+  console.WriteText("1", Ending::kEndOfLine);
+  console.ReadKey();
+  EXPECT_EQ(host.standard_double.output, "1\r\n");
+  console.WriteText("2", Ending::kEndOfLine);
+  console.ReadKey();
+  EXPECT_EQ(host.standard_double.output, "1\r\n2\r\n");
+}
+
+TEST(ReadKey, AScreenTheTerminalLostIsPaintedAgainAndTheWaitGoesOn) {
+  ConsoleOnScreen c;
+  c.host.keyboard_double.keys = {testing_host::FakeKeyboard::kScreenLost, testing_host::FakeKeyboard::kScreenLost, 'q'};
+  EXPECT_EQ(c.console.ReadKey(), "q");
+  EXPECT_EQ(c.host.display_double.repaints, 2);
 }
 
 TEST(ReadKey, AGoneKeyboardOrEndOfStandardInputEndsTheProgram) {
