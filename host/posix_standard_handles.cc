@@ -2,11 +2,18 @@
 
 namespace host {
 
-PosixStandardHandles::PosixStandardHandles(PosixTerminal& terminal) : terminal_(terminal) {}
+PosixStandardHandles::PosixStandardHandles(PosixTerminal& terminal)
+    : terminal_(terminal), plain_terminal_(terminal.OutputIsTerminal() && !terminal.OutputShowsScreen()) {}
 
 PosixStandardHandles::~PosixStandardHandles() { Flush(); }
 
-void PosixStandardHandles::Write(std::string_view bytes) { pending_.append(bytes); }
+void PosixStandardHandles::Write(std::string_view bytes) {
+  if (plain_terminal_) {
+    pending_ += ForPlainTerminal(bytes, terminal_.plain_text_form());
+  } else {
+    pending_.append(bytes);
+  }
+}
 
 void PosixStandardHandles::Flush() {
   terminal_.output().Write(pending_);

@@ -9,10 +9,10 @@ namespace host {
 
 // Standard input and output as the caller's connection has them. A terminal
 // whose entry cannot place the cursor (TERM=dumb) cannot show the screen: for
-// the output it counts as no terminal, and the text goes out as plain lines. A
-// handle in non-blocking mode stays so; a wait for it is made with poll. The
-// byte read takes one byte at a time, so that what the program leaves unread
-// stays for whoever reads next.
+// the output it counts as no terminal, and the text goes out as plain lines,
+// encoded for that terminal. A handle in non-blocking mode stays so; a wait for
+// it is made with poll. The byte read takes one byte at a time, so that what
+// the program leaves unread stays for whoever reads next.
 class PosixStandardHandles final : public StandardHandles {
  public:
   explicit PosixStandardHandles(PosixTerminal& terminal);
@@ -28,6 +28,7 @@ class PosixStandardHandles final : public StandardHandles {
 
  private:
   PosixTerminal& terminal_;
+  bool plain_terminal_;  // the output a terminal that shows bytes as they come
   std::string pending_;
   bool input_ended_ = false;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/plain_terminal_text.h"
 #include "host/posix_raw_mode.h"
 #include "host/posix_terminal_capabilities.h"
 #include "host/posix_terminal_guard.h"
@@ -36,6 +37,8 @@ class PosixTerminal {
   const TerminalCapabilities& capabilities() const { return *capabilities_; }
   // A terminal whose entry can place the cursor: one that can show the screen.
   bool OutputShowsScreen() const;
+  // How plain lines must go to an output terminal that cannot show the screen.
+  const PlainTextForm& plain_text_form() const { return plain_text_form_; }
 
   PosixTerminalOutput& output() { return output_; }
   // From now on a signal that ends the program sends `bytes` to the output first.
@@ -70,6 +73,7 @@ class PosixTerminal {
   int input_fd_;
   bool input_is_terminal_;
   std::optional<TerminalCapabilities> capabilities_;
+  PlainTextForm plain_text_form_;
   TerminalGuard guard_;  // armed before, and disarmed after, everything below
   PosixTerminalOutput output_;
   TerminalGuard::Requests pending_;

@@ -66,17 +66,31 @@ TEST(TerminalOutput, ATerminalWithoutColoursGetsTheTextAndNoColourSequence) {
   }
 }
 
-// No cursor addressing: plain lines as on redirected output, the keyboard still raw.
+// No cursor addressing: plain lines as on redirected output, the keyboard still
+// raw, the characters as the locale encodes them, and each line end one CR LF
+// on the screen, though the terminal turns a line feed into CR LF itself.
 TEST(TerminalOutput, ATerminalThatCannotPlaceTheCursorGetsPlainLines) {
-  const PseudoTerminalRun run = RunWith({"TERM=dumb"});
-  ASSERT_TRUE(run.saw_marker) << testing::PrintToString(run.transcript);
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.transcript.find('\033'), std::string::npos) << testing::PrintToString(run.transcript);
-  EXPECT_NE(run.transcript.find("                           " + kTitle + "\r"), std::string::npos)
-      << testing::PrintToString(run.transcript);
-  EXPECT_NE(run.transcript.find("        OPEN          4.3977   1.1072"), std::string::npos);
-  // The q was read as a key, not echoed as by a terminal in its usual mode.
-  EXPECT_EQ(run.transcript.find('q'), std::string::npos);
+  const struct {
+    const char* locale;
+    std::string rule;
+  } cases[] = {{"C.UTF-8", "\u2500"}, {"C", "\xC4"}};
+  for (const auto& t : cases) {
+    const PseudoTerminalRun run = RunOnPseudoTerminal(
+        QTBOARD_SOURCE_DIR "/examples",
+        {"PATH=/usr/bin:/bin", "TERM=dumb", std::string("LANG=") + t.locale, std::string("LC_ALL=") + t.locale},
+        "<Q>uit", "q");
+    ASSERT_TRUE(run.saw_marker) << t.locale << testing::PrintToString(run.transcript);
+    EXPECT_EQ(run.exit_code, 0) << t.locale;
+    EXPECT_EQ(run.transcript.find('\033'), std::string::npos) << t.locale << testing::PrintToString(run.transcript);
+    std::string rule;
+    for (int i = 0; i < 27; ++i) rule += t.rule;
+    EXPECT_NE(run.transcript.find("                           " + kTitle + "\r\n" + rule + "\r\n"), std::string::npos)
+        << t.locale << testing::PrintToString(run.transcript);
+    EXPECT_EQ(run.transcript.find("\r\r"), std::string::npos) << t.locale;
+    EXPECT_NE(run.transcript.find("        OPEN          4.3977   1.1072"), std::string::npos) << t.locale;
+    // The q was read as a key, not echoed as by a terminal in its usual mode.
+    EXPECT_EQ(run.transcript.find('q'), std::string::npos) << t.locale;
+  }
 }
 
 TEST(TerminalOutput, AnUnknownOrMissingTerminalGetsThePlainAnsiSequences) {
