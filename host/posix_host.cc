@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "host/posix_input_wait.h"
+#include "host/posix_terminal_capabilities.h"
 #include "host/posix_terminal_guard.h"
 
 namespace host {
@@ -24,7 +25,10 @@ PosixHost::~PosixHost() {
 }
 
 Display& PosixHost::OpenDisplay() {
-  if (!display_) display_ = std::make_unique<PosixDisplay>(STDOUT_FILENO);
+  if (!display_) {
+    display_ = std::make_unique<PosixDisplay>(LoadTerminalCapabilities(STDOUT_FILENO), display_output_);
+    terminal_guard::SetScreenReset(STDOUT_FILENO, display_->screen_reset());
+  }
   return *display_;
 }
 

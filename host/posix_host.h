@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <memory>
 
 #include "host/host.h"
@@ -8,6 +10,7 @@
 #include "host/posix_keyboard.h"
 #include "host/posix_standard_handles.h"
 #include "host/posix_system.h"
+#include "host/posix_terminal_output.h"
 
 namespace host {
 
@@ -26,6 +29,7 @@ class PosixHost final : public Host {
   PosixSystem system_;
   PosixStandardHandles standard_;
   PosixFiles files_;
+  PosixTerminalOutput display_output_{STDOUT_FILENO};
   std::unique_ptr<PosixDisplay> display_;
   std::unique_ptr<PosixKeyboard> keyboard_;
 };

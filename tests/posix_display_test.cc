@@ -13,6 +13,8 @@
 #include <string>
 
 #include "host/code_page_437.h"
+#include "host/posix_terminal_capabilities.h"
+#include "host/posix_terminal_output.h"
 #include "support/terminal_emulator.h"
 
 namespace {
@@ -38,7 +40,8 @@ class DisplayOnPipe {
     if (pipe(ends_) != 0) throw std::runtime_error("pipe failed");
     fcntl(ends_[1], F_SETPIPE_SZ, 1 << 20);
     fcntl(ends_[0], F_SETFL, O_NONBLOCK);
-    display_ = std::make_unique<host::PosixDisplay>(ends_[1]);
+    output_ = std::make_unique<host::PosixTerminalOutput>(ends_[1]);
+    display_ = std::make_unique<host::PosixDisplay>(host::LoadTerminalCapabilities(ends_[1]), *output_);
   }
   ~DisplayOnPipe() {
     display_.reset();
@@ -62,6 +65,7 @@ class DisplayOnPipe {
     return bytes;
   }
   int ends_[2];
+  std::unique_ptr<host::PosixTerminalOutput> output_;
   std::unique_ptr<host::PosixDisplay> display_;
 };
 
