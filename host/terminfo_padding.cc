@@ -25,10 +25,14 @@ std::string ApplyPadding(std::string_view expanded, const PaddingRule& rule) {
   std::size_t at = 0;
   while (at < expanded.size()) {
     const char c = expanded[at++];
-    if (c != '$' || at >= expanded.size() || expanded[at] != '<') {
-      out.push_back(c);
+    out.push_back(c);
+    if (c != '$' || at >= expanded.size()) continue;
+    // A "$" not opening a delay takes the byte after it along as text.
+    if (expanded[at] != '<') {
+      out.push_back(expanded[at++]);
       continue;
     }
+    out.pop_back();
     // "$<" must go on with a number and end with ">" to be a delay; else it is text.
     const std::size_t start = at + 1;
     if (start >= expanded.size() || (!IsDigit(expanded[start]) && expanded[start] != '.') ||

@@ -79,6 +79,24 @@ TEST(TerminalOutput, ATerminalThatCannotPlaceTheCursorGetsPlainLines) {
   EXPECT_EQ(run.transcript.find('q'), std::string::npos);
 }
 
+// vt100 holds the line itself (xon), so the delays its entry names are not
+// sent; adm3a's clear has one it must have ("/"), as padding at the line's speed.
+TEST(TerminalOutput, PaddingGoesOnlyWhereTerminfoAsksForIt) {
+  const PseudoTerminalRun vt100 = RunWith({"TERM=vt100"});
+  ASSERT_TRUE(vt100.saw_marker) << testing::PrintToString(vt100.transcript);
+  EXPECT_EQ(vt100.transcript.find('\0'), std::string::npos) << testing::PrintToString(vt100.transcript);
+  EXPECT_NE(vt100.transcript.find(kTitle), std::string::npos);
+
+  // Without an erase to the end of the line, the blank screen of the end is still one clear.
+  const PseudoTerminalRun adm3a = RunWith({"TERM=adm3a"});
+  ASSERT_TRUE(adm3a.saw_marker) << testing::PrintToString(adm3a.transcript);
+  EXPECT_EQ(adm3a.exit_code, 0);
+  const std::string end = adm3a.transcript.substr(adm3a.transcript.rfind("<Q>uit") + 6);
+  ASSERT_TRUE(end.starts_with("\r\n\032")) << testing::PrintToString(end);
+  EXPECT_GT(end.size(), 3u);
+  EXPECT_EQ(end.find_first_not_of('\0', 3), std::string::npos) << testing::PrintToString(end);
+}
+
 TEST(TerminalOutput, AnUnknownOrMissingTerminalGetsThePlainAnsiSequences) {
   for (const std::vector<std::string>& environment :
        {std::vector<std::string>{"TERM=no-such-terminal-anywhere"}, std::vector<std::string>{}}) {
