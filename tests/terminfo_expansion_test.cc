@@ -73,6 +73,26 @@ std::vector<std::string> InstalledEntries() {
   return {names.begin(), names.end()};
 }
 
+// An entry made the current one, and let go of on every way out (a refused
+// one, such as a printing terminal's, is loaded all the same).
+class CurrentEntry {
+ public:
+  explicit CurrentEntry(const std::string& name) {
+    int status = 0;
+    loaded_ = setupterm(name.c_str(), -1, &status) == OK;
+  }
+  ~CurrentEntry() {
+    if (cur_term != nullptr) del_curterm(cur_term);
+    cur_term = nullptr;
+  }
+  CurrentEntry(const CurrentEntry&) = delete;
+  CurrentEntry& operator=(const CurrentEntry&) = delete;
+  bool loaded() const { return loaded_; }
+
+ private:
+  bool loaded_ = false;
+};
+
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
@@ -90,8 +110,8 @@ TEST(TerminfoParameters, EveryEntrysMovesAndColoursComeOutAsTheLibraryWouldHaveT
   ASSERT_FALSE(entries.empty());
   int compared = 0;
   for (const std::string& entry : entries) {
-    int status = 0;
-    if (setupterm(entry.c_str(), -1, &status) != OK) continue;
+    const CurrentEntry current(entry);
+    if (!current.loaded()) continue;
     for (const char* name : {"cup", "hpa", "cuf", "setaf", "setab"}) {
       const std::string capability = Capability(name);
       if (capability.find('%') == std::string::npos) continue;
@@ -101,8 +121,6 @@ TEST(TerminfoParameters, EveryEntrysMovesAndColoursComeOutAsTheLibraryWouldHaveT
         ++compared;
       }
     }
-    del_curterm(cur_term);
-    cur_term = nullptr;
   }
   EXPECT_GT(compared, 0);
 }
@@ -118,8 +136,8 @@ int AppendToTputsTarget(int byte) {
 TEST(TerminfoPadding, EveryEntrysDelaysComeOutAsTheLibrarysWhenAllArePadded) {
   int compared = 0;
   for (const std::string& entry : InstalledEntries()) {
-    int status = 0;
-    if (setupterm(entry.c_str(), -1, &status) != OK) continue;
+    const CurrentEntry current(entry);
+    if (!current.loaded()) continue;
     ospeed = B38400;
     const std::string pad = Capability("pad");
     const PaddingRule every_delay{false, 1, 38400, pad.empty() ? '\0' : pad.front(), false};
@@ -134,8 +152,6 @@ TEST(TerminfoPadding, EveryEntrysDelaysComeOutAsTheLibrarysWhenAllArePadded) {
         ++compared;
       }
     }
-    del_curterm(cur_term);
-    cur_term = nullptr;
   }
   EXPECT_GT(compared, 0);
 }
