@@ -1,5 +1,6 @@
 #include "host/terminfo_padding.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace host {
@@ -9,6 +10,8 @@ bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; 
 
 // A byte takes 9 bit times on the line, as terminfo counts them.
 constexpr long kBitsPerCharacter = 9;
+// A longer delay than this, in tenths of a millisecond, is an entry's mistake: it is cut to ten seconds.
+constexpr long kLongestDelay = 100000;
 
 void AppendDelay(std::string& out, long tenths_of_ms, bool mandatory, const PaddingRule& rule) {
   const bool wanted = mandatory || (!rule.xon && rule.padding_speed > 0 && rule.line_speed >= rule.padding_speed);
@@ -42,8 +45,10 @@ std::string ApplyPadding(std::string_view expanded, const PaddingRule& rule) {
     }
     at = start;
     long tenths = 0;
-    while (at < expanded.size() && IsDigit(expanded[at])) tenths = tenths * 10 + (expanded[at++] - '0');
-    tenths *= 10;
+    while (at < expanded.size() && IsDigit(expanded[at])) {
+      tenths = std::min(tenths * 10 + (expanded[at++] - '0'), kLongestDelay);
+    }
+    tenths = std::min(tenths * 10, kLongestDelay);
     if (at < expanded.size() && expanded[at] == '.') {
       ++at;
       if (at < expanded.size() && IsDigit(expanded[at])) tenths += expanded[at++] - '0';

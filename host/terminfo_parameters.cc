@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 namespace host {
 namespace {
+
+// A wider number than this is no entry's intent: it sends nothing, as the terminal library refuses it.
+constexpr int kWidest = 10000;
+
+// The language's arithmetic is on 32-bit numbers that wrap, whatever a string asks.
+int Wrapped(long long value) { return static_cast<int>(static_cast<std::uint32_t>(value)); }
 
 class Expansion {
  public:
@@ -36,10 +43,10 @@ class Expansion {
     stack_.pop_back();
     return value;
   }
-  void Binary(int (*operation)(int, int)) {
+  void Binary(long long (*operation)(long long, long long)) {
     const int y = Pop();
     const int x = Pop();
-    Push(operation(x, y));
+    Push(Wrapped(operation(x, y)));
   }
   int& Variable(char name) {
     if (name >= 'a' && name <= 'z') return dynamic_[static_cast<std::size_t>(name - 'a')];
@@ -53,8 +60,16 @@ class Expansion {
     // conversion, and any other directive after them is read as it stands.
     std::string format = "%";
     bool allow_minus = false;
+    int field = 0;  // the width or precision being read
+    bool too_wide = false;
     while (at_ < text_.size()) {
       const char c = text_[at_];
+      if (std::isdigit(static_cast<unsigned char>(c))) {
+        field = std::min(field * 10 + (c - '0'), kWidest + 1);
+        too_wide = too_wide || field > kWidest;
+      } else {
+        field = 0;
+      }
       if (c == ':') {
         allow_minus = true;
       } else if (c == '.' || c == '#' || c == ' ' || std::isdigit(static_cast<unsigned char>(c)) ||
@@ -72,8 +87,10 @@ class Expansion {
       case 'x':
       case 'X': {
         format.push_back(c);
-        std::array<char, 64> buffer{};
-        const int length = std::snprintf(buffer.data(), buffer.size(), format.c_str(), Pop());
+        const int value = Pop();
+        if (too_wide) break;
+        std::array<char, kWidest + 64> buffer;
+        const int length = std::snprintf(buffer.data(), buffer.size(), format.c_str(), value);
         if (length > 0) out_.append(buffer.data(), std::min(static_cast<std::size_t>(length), buffer.size() - 1));
         break;
       }
@@ -108,7 +125,7 @@ class Expansion {
       case '{': {
         int value = 0;
         while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) {
-          value = value * 10 + (text_[at_++] - '0');
+          value = Wrapped(value * 10LL + (text_[at_++] - '0'));
         }
         if (at_ < text_.size() && text_[at_] == '}') ++at_;
         Push(value);
@@ -119,43 +136,43 @@ class Expansion {
         Push(0);
         break;
       case '+':
-        Binary([](int x, int y) { return x + y; });
+        Binary([](long long x, long long y) { return x + y; });
         break;
       case '-':
-        Binary([](int x, int y) { return x - y; });
+        Binary([](long long x, long long y) { return x - y; });
         break;
       case '*':
-        Binary([](int x, int y) { return x * y; });
+        Binary([](long long x, long long y) { return x * y; });
         break;
       case '/':
-        Binary([](int x, int y) { return y == 0 ? 0 : x / y; });
+        Binary([](long long x, long long y) { return y == 0 ? 0LL : x / y; });
         break;
       case 'm':
-        Binary([](int x, int y) { return y == 0 ? 0 : x % y; });
+        Binary([](long long x, long long y) { return y == 0 ? 0LL : x % y; });
         break;
       case '&':
-        Binary([](int x, int y) { return x & y; });
+        Binary([](long long x, long long y) { return x & y; });
         break;
       case '|':
-        Binary([](int x, int y) { return x | y; });
+        Binary([](long long x, long long y) { return x | y; });
         break;
       case '^':
-        Binary([](int x, int y) { return x ^ y; });
+        Binary([](long long x, long long y) { return x ^ y; });
         break;
       case '=':
-        Binary([](int x, int y) { return int{x == y}; });
+        Binary([](long long x, long long y) { return (x == y) ? 1LL : 0LL; });
         break;
       case '<':
-        Binary([](int x, int y) { return int{x < y}; });
+        Binary([](long long x, long long y) { return (x < y) ? 1LL : 0LL; });
         break;
       case '>':
-        Binary([](int x, int y) { return int{x > y}; });
+        Binary([](long long x, long long y) { return (x > y) ? 1LL : 0LL; });
         break;
       case 'A':
-        Binary([](int x, int y) { return int{x != 0 && y != 0}; });
+        Binary([](long long x, long long y) { return (x != 0 && y != 0) ? 1LL : 0LL; });
         break;
       case 'O':
-        Binary([](int x, int y) { return int{x != 0 || y != 0}; });
+        Binary([](long long x, long long y) { return (x != 0 || y != 0) ? 1LL : 0LL; });
         break;
       case '!':
         Push(int{Pop() == 0});
@@ -164,8 +181,8 @@ class Expansion {
         Push(~Pop());
         break;
       case 'i':
-        ++parameters_[0];
-        ++parameters_[1];
+        parameters_[0] = Wrapped(parameters_[0] + 1LL);
+        parameters_[1] = Wrapped(parameters_[1] + 1LL);
         break;
       case 't':
         if (Pop() == 0) SkipPast(true);
