@@ -8,8 +8,8 @@ PosixHost::PosixHost() : terminal_(STDIN_FILENO, STDOUT_FILENO), standard_(termi
 
 Display& PosixHost::OpenDisplay() {
   if (!display_) {
-    display_.emplace(terminal_.output(), terminal_.capabilities());
-    terminal_.PublishScreenReset(display_->ResetBytes());
+    display_.emplace(terminal_.capabilities(), terminal_.output());
+    terminal_.PublishScreenReset(display_->screen_reset());
   }
   return *display_;
 }

@@ -5,28 +5,16 @@
 
 #include <cerrno>
 
-#include "host/posix_locale.h"
-#include "host/posix_terminal_settings.h"
-
 namespace host {
-namespace {
-
-PlainTextForm PlainTextFormOf(int fd) {
-  PlainTextForm form;
-  form.utf8 = LocaleIsUtf8();
-  termios settings{};
-  form.line_feed_returns =
-      GetTerminalSettings(fd, settings) && (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0;
-  return form;
-}
-
-}  // namespace
 
 PosixTerminal::PosixTerminal(int input_fd, int output_fd)
     : input_fd_(input_fd), input_is_terminal_(isatty(input_fd) == 1), output_(output_fd) {
   if (isatty(output_fd) != 1) return;
   capabilities_ = LoadTerminalCapabilities(output_fd);
-  if (!OutputShowsScreen()) plain_text_form_ = PlainTextFormOf(output_fd);
+  if (OutputShowsScreen()) return;
+  plain_text_form_.encoding = capabilities_->encoding;
+  plain_text_form_.locale_bytes = capabilities_->locale_bytes;
+  plain_text_form_.line_feed_returns = output_.Measure().line_feed_returns;
 }
 
 bool PosixTerminal::OutputShowsScreen() const { return capabilities_ && !capabilities_->move.empty(); }

@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+
+#include "host/posix_terminal_settings.h"
 
 namespace host {
 namespace {
@@ -27,6 +31,19 @@ void PosixTerminalOutput::Write(std::string_view bytes) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(give_up_at_ - std::chrono::steady_clock::now());
   WriteWithin(fd_, bytes.data(), bytes.size(), static_cast<int>(std::max<long>(left.count(), 0)));
+}
+
+TerminalGeometry PosixTerminalOutput::Measure() {
+  TerminalGeometry geometry;
+  winsize size{};
+  if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    geometry.rows = size.ws_row;
+    geometry.columns = size.ws_col;
+  }
+  termios settings{};
+  geometry.line_feed_returns =
+      GetTerminalSettings(fd_, settings) && (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0;
+  return geometry;
 }
 
 void PosixTerminalOutput::HurryUp() {

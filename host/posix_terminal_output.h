@@ -4,13 +4,15 @@
 #include <cstddef>
 #include <string_view>
 
+#include "host/terminal_output.h"
+
 namespace host {
 
 // The output side of the caller's connection. Bytes go out in full, the writer
 // waiting while the other side takes no more (a non-blocking descriptor stays
 // so). Once the end is under way the caller is waited for only briefly: the
 // door must end even when nobody reads it any more.
-class PosixTerminalOutput {
+class PosixTerminalOutput final : public TerminalOutput {
  public:
   // How long the way out waits, in all, for a caller who reads nothing.
   static constexpr std::chrono::milliseconds kPatienceAtTheEnd{200};
@@ -19,7 +21,8 @@ class PosixTerminalOutput {
 
   int fd() const { return fd_; }
   // Gives up quietly on an error such as a caller who hung up.
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) override;
+  TerminalGeometry Measure() override;
   // From now on writes wait at most what is left of kPatienceAtTheEnd.
   void HurryUp();
 
