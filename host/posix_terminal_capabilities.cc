@@ -118,6 +118,4 @@ TerminalCapabilities LoadTerminalCapabilities(int fd) {
   return caps;
 }
 
-bool TerminalCanPlaceCursor(int fd) { return !SetUpTerminal(fd) || !StringCapability("cup").empty(); }
-
 }  // namespace host

@@ -9,8 +9,4 @@ namespace host {
 // terminfo does not know (or no TERM at all) gets the plain ANSI set.
 TerminalCapabilities LoadTerminalCapabilities(int fd);
 
-// Whether the screen can be drawn on the terminal at `fd`: an entry without
-// cursor addressing (dumb) cannot.
-bool TerminalCanPlaceCursor(int fd);
-
 }  // namespace host
