@@ -4,13 +4,13 @@
 #include "board/draw_board.h"
 #include "board/price_scaling.h"
 #include "board/procedure_calls.h"
+#include "board/quit_line.h"
 #include "board/quote_loading.h"
 #include "console/text.h"
 
 namespace board {
 namespace {
 using Calls = CallsFrom<PartOf(__FILE__)>;
-constexpr std::string_view kQuitLine = "                                      <Q>uit";
 
 void WaitForQuit(Calls calls) {
   console::Text last_key;
