@@ -16,6 +16,14 @@ namespace console {
 
 enum class Ending { kNone, kNextZone, kEndOfLine };
 
+// What a wait for a key ended with, when not with the end of the program.
+struct KeyWaitEnd {
+  enum class Kind { kKey, kTimedOut, kWatchedReady };
+  Kind kind = Kind::kKey;
+  Text key;             // kKey: the key's one character
+  int watched_fd = -1;  // kWatchedReady: the descriptor with input
+};
+
 // The routes, fixed once at start. A display and a keyboard are present exactly
 // when output and input are the screen and the keyboard.
 struct Routes {
@@ -40,6 +48,8 @@ class Console {
   // Shows what was written, then waits for a key. During a burst of keys the
   // screen is brought up to date only once no further key is waiting.
   Text ReadKey();
+  // The same wait, which the wait's deadline or a descriptor it watches may end first.
+  KeyWaitEnd WaitForKey(const host::TerminalWait& wait);
   // Waits for one key on the keyboard, painting the screen again whenever the
   // terminal lost it; nothing when the terminal is gone.
   std::optional<int> ReadKeyboard();
@@ -69,6 +79,9 @@ class Console {
   bool statement_open() const { return statement_open_; }
 
  private:
+  KeyWaitEnd WaitOnKeyboard(const host::TerminalWait& wait);
+  // The keyboard's next event but a lost screen, which is painted again here.
+  host::KeyEvent NextKeyboardEvent(const host::TerminalWait& wait);
   void ShowText(std::string_view text);
   void ApplyLineFit(std::size_t length);
   void MoveToNextZone();

@@ -27,7 +27,7 @@ void PosixKeyboard::ReadMore() {
   if (read.ended) gone_ = true;
 }
 
-KeyEvent PosixKeyboard::ReadKey() {
+KeyEvent PosixKeyboard::WaitForKey(const TerminalWait& wait) {
   for (;;) {
     DecodeRead();
     if (key_) {
@@ -36,15 +36,24 @@ KeyEvent PosixKeyboard::ReadKey() {
       return KeyEvent{KeyEvent::Kind::kKey, code};
     }
     if (gone_) return KeyEvent{KeyEvent::Kind::kGone};
-    TerminalWait wait;
-    if (decoder_.pending()) wait.deadline = std::chrono::steady_clock::now() + kEscapeTimeout;
-    switch (terminal_.Wait(wait).kind) {
+    // The rest of an escape sequence is waited for before the caller's deadline.
+    TerminalWait bounded = wait;
+    std::optional<std::chrono::steady_clock::time_point> escape_ends;
+    if (decoder_.pending()) {
+      escape_ends = std::chrono::steady_clock::now() + kEscapeTimeout;
+      if (!bounded.deadline || *escape_ends < *bounded.deadline) bounded.deadline = escape_ends;
+    }
+    const TerminalEvent event = terminal_.Wait(bounded);
+    switch (event.kind) {
       case TerminalEvent::Kind::kInputReady:
         ReadMore();
         break;
       case TerminalEvent::Kind::kTimedOut:
-        key_ = decoder_.Timeout();
-        break;
+        if (escape_ends && bounded.deadline == escape_ends) {
+          key_ = decoder_.Timeout();
+          break;
+        }
+        return KeyEvent{KeyEvent::Kind::kTimedOut};
       case TerminalEvent::Kind::kResized:
       case TerminalEvent::Kind::kContinued:
         return KeyEvent{KeyEvent::Kind::kScreenLost};
@@ -53,7 +62,7 @@ KeyEvent PosixKeyboard::ReadKey() {
         gone_ = true;
         break;
       case TerminalEvent::Kind::kWatchedReady:
-        break;
+        return KeyEvent{KeyEvent::Kind::kWatchedReady, 0, event.watched_fd};
     }
   }
 }

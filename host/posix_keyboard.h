@@ -18,7 +18,7 @@ class PosixKeyboard final : public Keyboard {
  public:
   explicit PosixKeyboard(PosixTerminal& terminal);
 
-  KeyEvent ReadKey() override;
+  KeyEvent WaitForKey(const TerminalWait& wait) override;
   bool KeyWaiting() override;
   void DiscardTypeAhead() override;
   void Restore() override { terminal_.LeaveRawMode(); }

@@ -24,7 +24,7 @@ class PosixStandardHandles final : public StandardHandles {
   bool InputIsTerminal() override { return terminal_.InputIsTerminal(); }
   void Write(std::string_view bytes) override;
   void Flush() override;
-  std::optional<std::uint8_t> ReadByte() override;
+  ByteEvent WaitForByte(const TerminalWait& wait) override;
 
  private:
   PosixTerminal& terminal_;

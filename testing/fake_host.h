@@ -45,7 +45,8 @@ class FakeStandardHandles final : public host::StandardHandles {
     output += unflushed;
     unflushed.clear();
   }
-  std::optional<std::uint8_t> ReadByte() override;
+  // When `input` runs out, a wait with a deadline times out; one without ends.
+  host::ByteEvent WaitForByte(const host::TerminalWait& wait) override;
 
  private:
   std::size_t read_ = 0;
@@ -71,18 +72,17 @@ class FakeDisplay final : public host::Display {
 
 class FakeKeyboard final : public host::Keyboard {
  public:
-  static constexpr int kScreenLost = -1;  // in `keys`: the terminal lost the screen here
+  static constexpr int kScreenLost = -1;    // in `keys`: the terminal lost the screen here
+  static constexpr int kWatchedReady = -2;  // in `keys`: the wait's first watched descriptor has input here
 
-  std::deque<int> keys;         // codes to deliver; empty: the terminal is gone
+  std::deque<int> keys;         // codes to deliver; empty: the terminal is gone, or a deadline passes
   std::size_t waiting = 0;      // how many of the first `keys` are typed already
   std::deque<int> typed_ahead;  // keys that DiscardTypeAhead drops
   int discards = 0;
   bool restored = false;
 
-  host::KeyEvent ReadKey() override;
-  bool KeyWaiting() override {
-    return !typed_ahead.empty() || (waiting > 0 && !keys.empty() && keys.front() != kScreenLost);
-  }
+  host::KeyEvent WaitForKey(const host::TerminalWait& wait) override;
+  bool KeyWaiting() override { return !typed_ahead.empty() || (waiting > 0 && !keys.empty() && keys.front() >= 0); }
   void DiscardTypeAhead() override {
     typed_ahead.clear();
     ++discards;

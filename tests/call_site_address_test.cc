@@ -133,9 +133,9 @@ class RecordingStandardHandles final : public host::StandardHandles {
     Note();
     inner_.Flush();
   }
-  std::optional<std::uint8_t> ReadByte() override {
+  host::ByteEvent WaitForByte(const host::TerminalWait& wait) override {
     Note();
-    return inner_.ReadByte();
+    return inner_.WaitForByte(wait);
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "base/ascii.h"
@@ -338,6 +339,37 @@ TEST(ReadKey, AGoneKeyboardOrEndOfStandardInputEndsTheProgram) {
   EXPECT_EQ(redirected.console.ReadKey(), std::string(1, '\0'));
   EXPECT_EQ(redirected.console.ReadKey(), "\xFF");
   EXPECT_THROW(redirected.console.ReadKey(), base::ProgramEnd);
+}
+
+// A bounded wait may end without a key, on either route; the screen is shown
+// first all the same, and a watched descriptor's turn is told with its number.
+TEST(WaitForKey, ADeadlineOrAWatchedDescriptorMayEndTheWaitBeforeAKey) {
+  using console::KeyWaitEnd;
+  const int watched[] = {7};
+  host::TerminalWait bounded;
+  bounded.deadline = std::chrono::steady_clock::now();
+  bounded.watched = watched;
+
+  ConsoleOnScreen c;
+  c.host.keyboard_double.keys = {testing_host::FakeKeyboard::kWatchedReady, 'q'};
+  c.console.WriteText("board");
+  const KeyWaitEnd first = c.console.WaitForKey(bounded);
+  EXPECT_EQ(first.kind, KeyWaitEnd::Kind::kWatchedReady);
+  EXPECT_EQ(first.watched_fd, 7);
+  EXPECT_EQ(c.host.display_double.presents, 1);
+  const KeyWaitEnd second = c.console.WaitForKey(bounded);
+  EXPECT_EQ(second.kind, KeyWaitEnd::Kind::kKey);
+  EXPECT_EQ(second.key, "q");
+  EXPECT_EQ(c.console.WaitForKey(bounded).kind, KeyWaitEnd::Kind::kTimedOut);
+  EXPECT_THROW(c.console.WaitForKey({}), base::ProgramEnd);
+
+  ConsoleOnScreen redirected(false);
+  redirected.host.standard_double.input = "x";
+  redirected.console.WriteText("line", Ending::kEndOfLine);
+  EXPECT_EQ(redirected.console.WaitForKey(bounded).key, "x");
+  EXPECT_EQ(redirected.host.standard_double.output, "line\r\n");
+  EXPECT_EQ(redirected.console.WaitForKey(bounded).kind, KeyWaitEnd::Kind::kTimedOut);
+  EXPECT_THROW(redirected.console.WaitForKey({}), base::ProgramEnd);
 }
 
 TEST(StandardOutputRoute, TextGoesOutAsBytesWithCrLfAndScreenOperationsLeaveNoTrace) {

@@ -150,4 +150,30 @@ TEST(PosixKeyboard, AKeyIsWaitingOnlyWhenItIsWhole) {
   EXPECT_EQ(keyboard.ReadKey().kind, KeyEvent::Kind::kGone);
 }
 
+// The caller's deadline and watched descriptors end the key wait too, but the
+// rest of an escape sequence is still waited for before a lone ESC is Esc.
+TEST(PosixKeyboard, TheKeyWaitEndsAtTheDeadlineOrAWatchedDescriptor) {
+  TerminalOnPipes on;
+  host::PosixKeyboard keyboard(on.terminal);
+  Pipe feed;
+  const int watched[] = {feed.ends[0]};
+  host::TerminalWait wait;
+  wait.watched = watched;
+  wait.deadline = steady_clock::now() + std::chrono::milliseconds(20);
+  EXPECT_EQ(keyboard.WaitForKey(wait).kind, KeyEvent::Kind::kTimedOut);
+
+  feed.Send("!");
+  wait.deadline = steady_clock::now() + std::chrono::seconds(5);
+  const KeyEvent ready = keyboard.WaitForKey(wait);
+  EXPECT_EQ(ready.kind, KeyEvent::Kind::kWatchedReady);
+  EXPECT_EQ(ready.watched_fd, feed.ends[0]);
+
+  on.input.Send("\033");
+  host::TerminalWait long_wait;
+  long_wait.deadline = steady_clock::now() + std::chrono::seconds(5);
+  const KeyEvent escape = keyboard.WaitForKey(long_wait);
+  EXPECT_EQ(escape.kind, KeyEvent::Kind::kKey);
+  EXPECT_EQ(escape.code, 27);
+}
+
 }  // namespace
