@@ -1,12 +1,24 @@
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "board/board_driver.h"
 #include "frame/command_line.h"
+#include "frame/door_settings.h"
 #include "frame/program.h"
+#include "host/posix_descriptor_kind.h"
+#include "host/posix_file_contents.h"
 #include "host/posix_host.h"
 #include "host/posix_messages.h"
+
+namespace {
+
+host::FileContents ReadDropFile(const std::string& path) {
+  return host::ReadFileContents(path, frame::kLargestDropFile);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
@@ -24,6 +36,13 @@ int main(int argc, char** argv) {
     case frame::CommandLine::Action::kRun:
       break;
   }
+  // Nothing reaches the caller before the settings are known to be sound.
+  const auto settled = frame::SettleDoorSettings(command_line.options, {ReadDropFile, host::KindOfDescriptor});
+  if (const auto* refusal = std::get_if<frame::Refusal>(&settled)) {
+    host::WriteToStandardError(refusal->line + "\n");
+    return frame::kRefusedExitCode;
+  }
+  [[maybe_unused]] const frame::DoorSettings& settings = std::get<frame::DoorSettings>(settled);
   host::PosixHost host;
   return frame::RunProgram(host, board::RunEntry);
 }
