@@ -12,18 +12,26 @@ namespace board {
 namespace {
 using Calls = CallsFrom<PartOf(__FILE__)>;
 
-void WaitForQuit(Calls calls) {
+void WaitForQuit(Calls calls, QuitKeyWait& keys) {
   console::Text last_key;
   do {
     calls.SetColor(15);
     calls.MoveCursor(20, 1);
     calls.WriteText(kQuitLine, console::Ending::kEndOfLine);
-    last_key = base::ToUpper(calls.ReadKey());
+    const std::optional<console::Text> key = calls.ReadKey(keys);
+    if (!key) return;  // a time limit ran out: the end as after Q
+    last_key = base::ToUpper(*key);
   } while (!console::TextEquals(last_key, "Q"));
+}
+
+void EndAfterTheDriver(frame::Services& services) {
+  ProcedureCalls procedure(services);
+  Calls(procedure).ClearScreen();
+  base::EndProgram();
 }
 }  // namespace
 
-void RunBoardDriver(frame::Services& services) {
+void RunBoardDriver(frame::Services& services, QuitKeyWait& keys) {
   ProcedureCalls procedure(services);
   Calls calls(procedure);
   Quotes quotes;
@@ -32,15 +40,25 @@ void RunBoardDriver(frame::Services& services) {
   LoadAllSeries(procedure, quotes);
   ScalePrices(quotes);
   DrawBoard(procedure, quotes);
-  WaitForQuit(calls);
+  keys.BoardDrawn(quotes);
+  WaitForQuit(calls, keys);
   calls.SetColor(7, 0, 0);
+}
+
+void RunBoardDriver(frame::Services& services) {
+  QuitKeyWait keys(services.console);
+  RunBoardDriver(services, keys);
 }
 
 void RunEntry(frame::Services& services) {
   RunBoardDriver(services);
-  ProcedureCalls procedure(services);
-  Calls(procedure).ClearScreen();
-  base::EndProgram();
+  EndAfterTheDriver(services);
+}
+
+void RunDoorEntry(frame::Services& services, host::Host& host, const QuitWaitSettings& settings) {
+  QuitKeyWait keys(services, host, settings);
+  RunBoardDriver(services, keys);
+  EndAfterTheDriver(services);
 }
 
 }  // namespace board

@@ -8,6 +8,7 @@
 #include "base/procedure_level.h"
 #include "base/run_time_error.h"
 #include "board/call_site.h"
+#include "board/quit_key_wait.h"
 #include "console/console.h"
 #include "console/text.h"
 #include "frame/program.h"
@@ -93,6 +94,11 @@ class CallsFrom {
   console::Text ReadKey(Here here = Here::current()) {
     Enter(here);
     return console().ReadKey();
+  }
+  // The quit loop's key, which a time limit may end with nothing.
+  std::optional<console::Text> ReadKey(QuitKeyWait& keys, Here here = Here::current()) {
+    Enter(here);
+    return keys.ReadKey();
   }
 
   void OpenInput(std::string_view name, int channel, Here here = Here::current()) {

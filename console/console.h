@@ -50,6 +50,10 @@ class Console {
   Text ReadKey();
   // The same wait, which the wait's deadline or a descriptor it watches may end first.
   KeyWaitEnd WaitForKey(const host::TerminalWait& wait);
+  // Whether a key is there to be read without waiting; only the keyboard says so.
+  bool KeyWaiting() { return routes_.keyboard != nullptr && routes_.keyboard->KeyWaiting(); }
+  // Whether written text goes to the screen, which can be changed once shown.
+  bool ShowsScreen() const { return routes_.display != nullptr; }
   // Waits for one key on the keyboard, painting the screen again whenever the
   // terminal lost it; nothing when the terminal is gone.
   std::optional<int> ReadKeyboard();

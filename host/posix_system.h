@@ -10,6 +10,7 @@ class PosixSystem final : public System {
   SystemVersion Version() override { return SystemVersion{3, 30}; }
   std::vector<std::string> Environment() override;
   void Pause(std::chrono::milliseconds length) override;
+  std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
 };
 
 }  // namespace host

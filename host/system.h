@@ -11,7 +11,8 @@ struct SystemVersion {
   int minor = 0;
 };
 
-// The operating system's own services that start-up and the end sequence use.
+// The operating system's own services that start-up and the end sequence use,
+// and the clock the board's time limits go by.
 class System {
  public:
   virtual ~System() = default;
@@ -19,6 +20,8 @@ class System {
   // Every entry of the environment, "NAME=value", in the order the host keeps them.
   virtual std::vector<std::string> Environment() = 0;
   virtual void Pause(std::chrono::milliseconds length) = 0;
+  // A clock that only goes forward, the one the terminal's waits are timed by.
+  virtual std::chrono::steady_clock::time_point Now() = 0;
 };
 
 }  // namespace host

@@ -1,21 +1,33 @@
+#include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "board/board_driver.h"
+#include "board/quote_loading.h"
 #include "frame/command_line.h"
 #include "frame/door_settings.h"
 #include "frame/program.h"
+#include "frame/route_refusal.h"
 #include "host/posix_descriptor_kind.h"
 #include "host/posix_file_contents.h"
 #include "host/posix_host.h"
 #include "host/posix_messages.h"
+#include "host/posix_series_watcher.h"
 
 namespace {
 
 host::FileContents ReadDropFile(const std::string& path) {
   return host::ReadFileContents(path, frame::kLargestDropFile);
+}
+
+// The series files of the working directory, where the loader opens them.
+std::unique_ptr<host::SeriesWatcher> WatchTheSeriesFiles() {
+  const auto names = board::SeriesFileNames();
+  return host::WatchSeriesFiles(".", std::vector<std::string>(names.begin(), names.end()),
+                                std::chrono::steady_clock::now());
 }
 
 }  // namespace
@@ -42,7 +54,15 @@ int main(int argc, char** argv) {
     host::WriteToStandardError(refusal->line + "\n");
     return frame::kRefusedExitCode;
   }
-  [[maybe_unused]] const frame::DoorSettings& settings = std::get<frame::DoorSettings>(settled);
+  const frame::DoorSettings& settings = std::get<frame::DoorSettings>(settled);
   host::PosixHost host;
-  return frame::RunProgram(host, board::RunEntry);
+  // The route is known once the host is: still nothing has been drawn.
+  if (const auto refusal = frame::RouteRefusal(settings, host.standard_handles().OutputIsTerminal())) {
+    host::WriteToStandardError(refusal->line + "\n");
+    return frame::kRefusedExitCode;
+  }
+  // Before the first load, so that a change made during it is not missed.
+  const std::unique_ptr<host::SeriesWatcher> watcher = settings.watch ? WatchTheSeriesFiles() : nullptr;
+  const board::QuitWaitSettings wait{settings.time_left, settings.idle, watcher.get()};
+  return frame::RunProgram(host, [&](frame::Services& services) { board::RunDoorEntry(services, host, wait); });
 }

@@ -5,7 +5,11 @@
 namespace testing_host {
 
 host::ByteEvent FakeStandardHandles::WaitForByte(const host::TerminalWait& wait) {
-  if (read_ >= input.size()) return {wait.deadline ? host::ByteEvent::Kind::kTimedOut : host::ByteEvent::Kind::kEnded};
+  if (read_ >= input.size()) {
+    if (!wait.deadline) return {host::ByteEvent::Kind::kEnded};
+    if (clock != nullptr) clock->WaitedUntil(wait);
+    return {host::ByteEvent::Kind::kTimedOut};
+  }
   return {host::ByteEvent::Kind::kByte, static_cast<std::uint8_t>(input[read_++])};
 }
 
@@ -16,7 +20,11 @@ host::KeyEvent FakeKeyboard::WaitForKey(const host::TerminalWait& wait) {
     return {host::KeyEvent::Kind::kKey, key};
   }
   for (;;) {
-    if (keys.empty()) return {wait.deadline ? host::KeyEvent::Kind::kTimedOut : host::KeyEvent::Kind::kGone};
+    if (keys.empty()) {
+      if (!wait.deadline) return {host::KeyEvent::Kind::kGone};
+      if (clock != nullptr) clock->WaitedUntil(wait);
+      return {host::KeyEvent::Kind::kTimedOut};
+    }
     const int key = keys.front();
     keys.pop_front();
     if (waiting > 0) --waiting;

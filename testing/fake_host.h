@@ -19,6 +19,8 @@ class FakeSystem final : public host::System {
   host::SystemVersion version{3, 30};
   std::vector<std::string> environment;
   std::chrono::milliseconds paused{0};
+  // The clock; a pause, and a wait that times out, let it run on.
+  std::chrono::steady_clock::time_point now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
 
   host::SystemVersion Version() override { return version; }
   bool memory_runs_out = false;  // asking for the environment throws std::bad_alloc
@@ -27,7 +29,15 @@ class FakeSystem final : public host::System {
     if (memory_runs_out) throw std::bad_alloc();
     return environment;
   }
-  void Pause(std::chrono::milliseconds length) override { paused += length; }
+  void Pause(std::chrono::milliseconds length) override {
+    paused += length;
+    now += length;
+  }
+  std::chrono::steady_clock::time_point Now() override { return now; }
+  // A wait that timed out lasted until its deadline.
+  void WaitedUntil(const host::TerminalWait& wait) {
+    if (wait.deadline && *wait.deadline > now) now = *wait.deadline;
+  }
 };
 
 class FakeStandardHandles final : public host::StandardHandles {
@@ -37,6 +47,7 @@ class FakeStandardHandles final : public host::StandardHandles {
   std::string input;   // bytes standard input will give
   std::string output;  // bytes flushed to standard output
   std::string unflushed;
+  FakeSystem* clock = nullptr;  // if set, told how long a wait that timed out lasted
 
   bool OutputIsTerminal() override { return output_is_terminal; }
   bool InputIsTerminal() override { return input_is_terminal; }
@@ -80,6 +91,7 @@ class FakeKeyboard final : public host::Keyboard {
   std::deque<int> typed_ahead;  // keys that DiscardTypeAhead drops
   int discards = 0;
   bool restored = false;
+  FakeSystem* clock = nullptr;  // if set, told how long a wait that timed out lasted
 
   host::KeyEvent WaitForKey(const host::TerminalWait& wait) override;
   bool KeyWaiting() override { return !typed_ahead.empty() || (waiting > 0 && !keys.empty() && keys.front() >= 0); }
@@ -125,6 +137,10 @@ class FakeHost final : public host::Host {
   FakeDisplay display_double;
   FakeKeyboard keyboard_double;
 
+  FakeHost() {
+    standard_double.clock = &system_double;
+    keyboard_double.clock = &system_double;
+  }
   host::System& system() override { return system_double; }
   host::StandardHandles& standard_handles() override { return standard_double; }
   host::Files& files() override { return files_double; }

@@ -11,13 +11,14 @@ class FakeSeriesWatcher final : public host::SeriesWatcher {
  public:
   bool due = false;  // the next TakeDueLoad's answer; taken by it
   std::optional<int> descriptor;
-  std::optional<Clock::time_point> deadline;
+  std::optional<Clock::time_point> deadline;  // passed once asked, as a due load's is
   int asked = 0;
 
   std::optional<int> Descriptor() const override { return descriptor; }
   std::optional<Clock::time_point> Deadline() const override { return deadline; }
   bool TakeDueLoad(Clock::time_point) override {
     ++asked;
+    deadline.reset();
     const bool answer = due;
     due = false;
     return answer;
