@@ -6,9 +6,9 @@
 
 namespace host {
 
-// Turns completed changes into loads: a load once the changes have gathered for a
-// moment, never while a file is still busy, and at most one per spacing, so that
-// changes close together are one.
+// Turns completed changes into loads: a load a moment after the first change, so
+// that the rest of its events gather, never while a file is still busy, and at
+// most one per spacing, so that changes close together are one.
 class LoadPacer {
  public:
   using TimePoint = SeriesWatcher::Clock::time_point;
@@ -26,7 +26,9 @@ class LoadPacer {
 
  private:
   Duration gathering_;
-  std::optional<TimePoint> last_change_;  // of the changes not loaded yet
+  // The first of the changes not loaded yet: gathering counts from it, so that
+  // changes that never stop cannot hold every load back.
+  std::optional<TimePoint> first_change_;
   std::optional<TimePoint> last_load_;
 };
 

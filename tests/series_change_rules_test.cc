@@ -42,6 +42,14 @@ TEST(LoadPacer, LoadsAfterGatheringAndAtMostOncePerSpacing) {
   EXPECT_EQ(pacer.Deadline(At(2300)), At(2300));
   EXPECT_FALSE(pacer.TakeDueLoad(At(2100), At(2300)));
   EXPECT_TRUE(pacer.TakeDueLoad(At(2300), At(2300)));
+
+  // Changes that never stop still load, once per spacing.
+  std::vector<int> loads;
+  for (int ms = 3000; ms < 4600; ms += 10) {
+    pacer.ChangeCompleted(At(ms));
+    if (pacer.TakeDueLoad(At(ms + 5), std::nullopt)) loads.push_back(ms + 5);
+  }
+  EXPECT_EQ(loads, (std::vector<int>{3025, 3525, 4025, 4525}));
 }
 
 // One event of file 0 or 1 at a time in milliseconds; file -1 stands for lost events.
@@ -126,7 +134,7 @@ TEST(FileEventRules, AChangeLoadsOnceItIsCompleteAndNeverWhileItIsWritten) {
         {0, E::kOpened, 5},
         {0, E::kModified, 6},
         {0, E::kClosedAfterWriting, 10}},
-       {35}},
+       {25}},
       {"two closes 100 ms apart: the second waits for the spacing",
        {{0, E::kClosedAfterWriting, 0}, {1, E::kClosedAfterWriting, 100}},
        {25, 525}},

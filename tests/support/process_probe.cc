@@ -50,6 +50,11 @@ long ProcessProbe::BytesRead(int pid) {
   return value.empty() ? -1 : std::stol(value);
 }
 
+long ProcessProbe::PeakResidentKib(int pid) {
+  const std::string value = FieldOf("/proc/" + std::to_string(pid) + "/status", "VmHWM:");
+  return value.empty() ? -1 : std::stol(value);
+}
+
 bool ProcessProbe::Ignores(int pid, int signal) {
   const std::string mask = FieldOf("/proc/" + std::to_string(pid) + "/status", "SigIgn:");
   if (mask.empty()) return false;

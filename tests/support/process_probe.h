@@ -14,6 +14,8 @@ struct ProcessProbe {
   static long CpuTicks(int pid);
   // Bytes the process has read so far (rchar), -1 when unknown.
   static long BytesRead(int pid);
+  // The most memory the process has held resident so far (VmHWM), in KiB; -1 when unknown.
+  static long PeakResidentKib(int pid);
   // Whether the process ignores `signal` (SigIgn in /proc/PID/status).
   static bool Ignores(int pid, int signal);
   // The number of the system call the process is blocked in (/proc/PID/syscall);

@@ -17,7 +17,7 @@ namespace testing_host {
 namespace {
 
 [[noreturn]] void BecomeProgram(const char* terminal_name, const std::filesystem::path& directory,
-                                const std::vector<std::string>& environment) {
+                                const std::vector<std::string>& environment, const std::vector<std::string>& options) {
   setsid();
   const int terminal = open(terminal_name, O_RDWR);  // the session's controlling terminal
   if (terminal < 0) _exit(121);
@@ -27,8 +27,10 @@ namespace {
   std::vector<char*> variables;
   for (const std::string& variable : environment) variables.push_back(const_cast<char*>(variable.c_str()));
   variables.push_back(nullptr);
-  char* const arguments[] = {const_cast<char*>(QTBOARD_BINARY), nullptr};
-  execve(QTBOARD_BINARY, arguments, variables.data());
+  std::vector<char*> arguments{const_cast<char*>(QTBOARD_BINARY)};
+  for (const std::string& option : options) arguments.push_back(const_cast<char*>(option.c_str()));
+  arguments.push_back(nullptr);
+  execve(QTBOARD_BINARY, arguments.data(), variables.data());
   _exit(127);
 }
 
@@ -51,7 +53,8 @@ std::string SettingsOf(const std::string& name) {
 }  // namespace
 
 ProgramOnPseudoTerminal::ProgramOnPseudoTerminal(const std::filesystem::path& directory,
-                                                 const std::vector<std::string>& environment, bool output_full) {
+                                                 const std::vector<std::string>& environment, bool output_full,
+                                                 const std::vector<std::string>& arguments) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pseudo-terminal");
   terminal_name_ = ptsname(master_);
@@ -64,7 +67,7 @@ ProgramOnPseudoTerminal::ProgramOnPseudoTerminal(const std::filesystem::path& di
   if (output_full) FillOutputQueue();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) BecomeProgram(terminal_name_.c_str(), directory, environment);
+  if (pid_ == 0) BecomeProgram(terminal_name_.c_str(), directory, environment, arguments);
 }
 
 ProgramOnPseudoTerminal::~ProgramOnPseudoTerminal() {
@@ -73,7 +76,7 @@ ProgramOnPseudoTerminal::~ProgramOnPseudoTerminal() {
     waitpid(pid_, nullptr, 0);
   }
   if (terminal_ >= 0) close(terminal_);
-  close(master_);
+  if (master_ >= 0) close(master_);
 }
 
 bool ProgramOnPseudoTerminal::Reap() {
@@ -82,8 +85,8 @@ bool ProgramOnPseudoTerminal::Reap() {
   return status_.has_value();
 }
 
-bool ProgramOnPseudoTerminal::Read(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+bool ProgramOnPseudoTerminal::Read(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     // Once the program has ended nobody else holds the terminal: what it sent
@@ -108,6 +111,29 @@ bool ProgramOnPseudoTerminal::Read(const std::function<bool()>& done) {
 bool ProgramOnPseudoTerminal::ReadUntil(const std::string& marker) {
   Read([&] { return transcript_.find(marker) != std::string::npos; });
   return transcript_.find(marker) != std::string::npos;
+}
+
+bool ProgramOnPseudoTerminal::ReadUntil(const std::function<bool(const std::string&)>& done,
+                                        std::chrono::milliseconds limit) {
+  return Read([&] { return done(transcript_); }, limit) && done(transcript_);
+}
+
+void ProgramOnPseudoTerminal::ReadWhatIsThere() {
+  for (;;) {
+    pollfd ready{master_, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0 || (ready.revents & POLLIN) == 0) return;
+    char buffer[4096];
+    const ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got <= 0) return;
+    transcript_.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+void ProgramOnPseudoTerminal::HangUp() {
+  if (terminal_ >= 0) close(terminal_);
+  terminal_ = -1;
+  close(master_);
+  master_ = -1;
 }
 
 bool ProgramOnPseudoTerminal::ReadToTheEnd() {

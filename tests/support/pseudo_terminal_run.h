@@ -17,9 +17,10 @@ namespace testing_host {
 class ProgramOnPseudoTerminal {
  public:
   // With `output_full`, the terminal's output queue is full before the program
-  // starts: its first write waits for a reader who never comes.
+  // starts: its first write waits for a reader who never comes. `arguments` go
+  // after the program's name.
   ProgramOnPseudoTerminal(const std::filesystem::path& directory, const std::vector<std::string>& environment,
-                          bool output_full = false);
+                          bool output_full = false, const std::vector<std::string>& arguments = {});
   ~ProgramOnPseudoTerminal();
   ProgramOnPseudoTerminal(const ProgramOnPseudoTerminal&) = delete;
   ProgramOnPseudoTerminal& operator=(const ProgramOnPseudoTerminal&) = delete;
@@ -28,10 +29,18 @@ class ProgramOnPseudoTerminal {
   // Reads until the transcript holds `marker` (true), or until the program has
   // ended or 10 s pass (false).
   bool ReadUntil(const std::string& marker);
+  // Reads until `done` holds of the transcript (true), or until the program has
+  // ended or `limit` passes (false).
+  bool ReadUntil(const std::function<bool(const std::string&)>& done,
+                 std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Reads what the terminal holds now, without waiting for more.
+  void ReadWhatIsThere();
   // Reads until the program has ended and all it sent is read (true), or 10 s pass.
   bool ReadToTheEnd();
   const std::string& transcript() const { return transcript_; }
   void Type(const std::string& keys) const;
+  // Lets go of the terminal from this side, as a caller who hangs up.
+  void HangUp();
   // Fills the terminal's output queue from this side until it takes no more,
   // as a caller who stops reading leaves it.
   void FillOutputQueue() const;
@@ -42,8 +51,9 @@ class ProgramOnPseudoTerminal {
   std::optional<int> WaitForEnd(std::chrono::milliseconds limit);
 
  private:
-  // Reads until `done` holds or the program has ended and all it sent is read.
-  bool Read(const std::function<bool()>& done);
+  // Reads until `done` holds or the program has ended and all it sent is read,
+  // `limit` at most.
+  bool Read(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
   bool Reap();
 
   int master_ = -1;
