@@ -2,6 +2,7 @@
 // pseudo-terminals of their own, with a feed written by the test.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -348,10 +349,15 @@ TEST(LiveBoardOnAPseudoTerminal, QDuringTheLoadOfALargeFileCutsTheLoadShort) {
 TEST(LiveBoardOnAPseudoTerminal, AHangUpEndsTheWatchingDoorWithinASecond) {
   DoorOnPseudoTerminal door({"--watch"});
   ASSERT_TRUE(door.program.ReadUntil("<Q>uit"));
+  // Only in its key wait does a hang-up ask for the orderly end.
+  ASSERT_TRUE(testing_host::PollUntil([&] {
+    const long call = ProcessProbe::BlockedIn(door.program.pid());
+    return call == SYS_poll || call == SYS_ppoll;
+  }));
   door.program.HangUp();
   const std::optional<int> status = door.program.WaitForEnd(std::chrono::seconds(1));
   ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
 }
 
 TEST(LiveBoardOnAPseudoTerminal, WatchOnATerminalThatCannotPlaceTheCursorIsRefusedWithNothingDrawn) {
