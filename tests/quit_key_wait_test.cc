@@ -197,4 +197,17 @@ TEST_F(QuitKeyWaitTest, AWatchedChangeLoadsWhileItWaitsAndAKeyComesBeforeALoad) 
   EXPECT_EQ(Row(16).substr(0, 28), "        CLOSE         4.5620");
 }
 
+TEST_F(QuitKeyWaitTest, TheLimitsLineTakesTheWholeLastRowOverAnUpdatesFailureLine) {
+  board::QuitKeyWait& wait = Wait({std::nullopt, milliseconds(3'000), &watcher_});
+  watcher_.descriptor = 9;
+  Set("TB", kRecord + "941231,457.35,458.00");
+  watcher_.due = true;
+  host_.keyboard_double.keys = {testing_host::FakeKeyboard::kWatchedReady, 'x'};
+  EXPECT_EQ(wait.ReadKey(), "x");
+  ASSERT_EQ(Row(25), "Update failed: Input past end of file in TB.ASC");
+  EXPECT_EQ(wait.ReadKey(), std::nullopt);
+  EXPECT_EQ(Row(25), kIdleLine);
+  EXPECT_EQ(console_.memory().At(25, 80).attribute, 14);
+}
+
 }  // namespace
