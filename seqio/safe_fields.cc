@@ -13,7 +13,8 @@ using field_bytes::CutOf;
 
 constexpr std::size_t kNotSure = std::string_view::npos;
 
-// A longer written exponent is not looked at; the conversion caps its value anyway.
+// An exponent of more digits (its leading zeros not counted) is not looked at; the
+// conversion caps its value anyway.
 constexpr int kLongestExponent = 3;
 
 bool IsDigit(char c) { return field_bytes::Is(c, field_bytes::kDigit); }
@@ -64,8 +65,8 @@ std::size_t DecimalFormEnd(std::string_view bytes, std::size_t at) {
   int exponent = 0;
   int exponent_digits = 0;
   for (; at < bytes.size() && IsDigit(bytes[at]); ++at) {
-    if (++exponent_digits > kLongestExponent) return kNotSure;
     exponent = exponent * 10 + (bytes[at] - '0');
+    if (exponent > 0 && ++exponent_digits > kLongestExponent) return kNotSure;
   }
   // A negative exponent only makes the value smaller; one that underflows reads as 0.
   if (!negative && whole_digits + exponent > field_bytes::kHighestSafeOrder) return kNotSure;
