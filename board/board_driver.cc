@@ -1,6 +1,7 @@
 #include "board/board_driver.h"
 
 #include "base/ascii.h"
+#include "board/call_sites.h"
 #include "board/draw_board.h"
 #include "board/price_scaling.h"
 #include "board/procedure_calls.h"
@@ -9,37 +10,37 @@
 
 namespace board {
 namespace {
-using Calls = CallsFrom<PartOf(__FILE__)>;
+
+using Sites = CallSites;
 constexpr std::string_view kQuitLine = "                                      <Q>uit";
 
-void WaitForQuit(Calls calls) {
+void WaitForQuit(ProcedureCalls& calls) {
   console::Text last_key;
   do {
-    calls.SetColor(15);
-    calls.MoveCursor(20, 1);
-    calls.WriteText(kQuitLine, console::Ending::kEndOfLine);
-    last_key = base::ToUpper(calls.ReadKey());
+    calls.SetColor(Sites::kQuitLineColor, 15);
+    calls.MoveCursor(Sites::kQuitLinePlace, 20, 1);
+    calls.WriteText(Sites::kQuitLine, kQuitLine, console::Ending::kEndOfLine);
+    last_key = base::ToUpper(calls.ReadKey(Sites::kQuitKey));
   } while (!console::TextEquals(last_key, "Q"));
 }
+
 }  // namespace
 
 void RunBoardDriver(frame::Services& services) {
-  ProcedureCalls procedure(services);
-  Calls calls(procedure);
+  ProcedureCalls calls(services);
   Quotes quotes;
-  calls.ClearScreen();
-  calls.MoveCursor(12, 34);
-  LoadAllSeries(procedure, quotes);
+  calls.ClearScreen(Sites::kClearForLoading);
+  calls.MoveCursor(Sites::kCursorWhileLoading, 12, 34);
+  LoadAllSeries(calls, quotes);
   ScalePrices(quotes);
-  DrawBoard(procedure, quotes);
+  DrawBoard(calls, quotes);
   WaitForQuit(calls);
-  calls.SetColor(7, 0, 0);
+  calls.SetColor(Sites::kColorsAtTheEnd, 7, 0, 0);
 }
 
 void RunEntry(frame::Services& services) {
   RunBoardDriver(services);
-  ProcedureCalls procedure(services);
-  Calls(procedure).ClearScreen();
+  ProcedureCalls(services).ClearScreen(Sites::kClearAtTheEnd);
   base::EndProgram();
 }
 
