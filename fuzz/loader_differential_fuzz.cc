@@ -37,11 +37,9 @@
 #include "seqio/safe_fields.h"
 #include "testing/board_loading.h"
 #include "testing/fake_host.h"
+#include "testing/series_files.h"
 
 namespace {
-
-constexpr std::array<const char*, 6> kPaths{"C:\\SP.ASC", "C:\\TS.ASC", "C:\\TB.ASC",
-                                            "C:\\TR.ASC", "C:\\ED.ASC", "C:\\MB.ASC"};
 
 struct Loaded {
   std::optional<base::RunTimeError> error;
@@ -53,7 +51,8 @@ Loaded Load(const std::vector<std::string_view>& contents, std::size_t read_size
             seqio::Channels::RecordSkipping skipping) {
   // A file the input does not reach is missing.
   testing_host::FakeFiles files;
-  for (std::size_t file = 0; file < contents.size(); ++file) files.files[kPaths[file]] = contents[file];
+  for (std::size_t file = 0; file < contents.size(); ++file)
+    files.files[testing_host::SeriesPath(file)] = contents[file];
   files.largest_read = read_size;
   const testing_host::BoardLoad load = testing_host::LoadBoardSeries(files, skipping);
   const board::Quotes& quotes = load.quotes;
@@ -164,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t read_size = (data[0] & 0x7F) == 0 ? std::size_t{1} << 20 : data[0] & 0x7Fu;
   std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::vector<std::string_view> contents;
-  for (std::size_t split; contents.size() < kPaths.size() - 1 && (split = input.find("\xFE\xFF")) != input.npos;) {
+  for (std::size_t split;
+       contents.size() < testing_host::kSeriesFileNames.size() - 1 && (split = input.find("\xFE\xFF")) != input.npos;) {
     contents.push_back(input.substr(0, split));
     input.remove_prefix(split + 2);
   }

@@ -18,6 +18,7 @@
 #include "support/channel_reading.h"
 #include "testing/board_loading.h"
 #include "testing/fake_host.h"
+#include "testing/series_files.h"
 
 namespace {
 
@@ -57,10 +58,8 @@ struct Loaded {
 
 Loaded LoadWith(const std::string& sp_contents, Skipping skipping) {
   testing_host::FakeFiles files;
-  for (const char* path : {"C:\\TS.ASC", "C:\\TB.ASC", "C:\\TR.ASC", "C:\\ED.ASC", "C:\\MB.ASC"}) {
-    files.files[path] = Record(1) + Record(2);
-  }
-  files.files["C:\\SP.ASC"] = sp_contents;
+  for (const std::string& path : testing_host::SeriesPaths()) files.files[path] = Record(1) + Record(2);
+  files.files[testing_host::SeriesPath(0)] = sp_contents;
   const testing_host::BoardLoad load = testing_host::LoadBoardSeries(files, skipping);
   Loaded loaded;
   if (load.error) {
