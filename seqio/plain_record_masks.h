@@ -145,7 +145,6 @@ struct RareState {
 // What goes on from one chunk to the next.
 struct ScanState {
   std::size_t terminators = 0;               // commas and CRs in the chunks before
-  std::size_t decimal_run = 0;               // decimal bytes at the end of the chunks before
   std::size_t whole_run = 0;                 // of them before their first point
   std::uint64_t point_carried = 0;           // and whether they hold one
   std::uint64_t last_decimal = 0;            // the decimal bytes of the chunk before
@@ -232,8 +231,10 @@ std::uint64_t RareRules(const char* chunk, const CommonMasks& c, ScanState& s) {
     // At most kLongestBeforeExponent decimal bytes before a mark.
     constexpr int kTooLong = kLongestBeforeExponent + 1;
     breaks |= marks & RunEnds<kTooLong>(c.decimal) << 1;
+    // A run from the chunk before that holds it all is too long already.
+    const int run_before = std::countl_one(s.last_decimal);
     const int leading = std::countr_one(c.decimal);
-    if (leading < 64 && (marks >> leading & 1) != 0 && s.decimal_run + static_cast<std::size_t>(leading) >= kTooLong) {
+    if (leading < 64 && (marks >> leading & 1) != 0 && run_before + leading >= kTooLong) {
       breaks |= std::uint64_t{1} << leading;
     }
   } else {
@@ -264,6 +265,40 @@ inline std::uint64_t WholeRunRule(std::uint64_t decimal, std::uint64_t points, S
   return breaks;
 }
 
+// The rules for one chunk: the bits of the bytes that break them.
+template <typename Vectors>
+inline std::uint64_t ChunkBreaks(const char* chunk, const CommonMasks& c, ScanState& s) {
+  std::uint64_t breaks = 0;
+  if ((c.attention | s.pending) != 0) [[unlikely]] {
+    breaks = RareRules<Vectors>(chunk, c, s);
+  } else {
+    // Such a chunk goes on with an "&" form's text only if it is all decimal bytes.
+    s.ampersand_text_carried &= c.decimal == kAll ? 1 : 0;
+    s.rare_known = false;
+  }
+  breaks |= WholeRunRule(c.decimal, c.point, s);
+  s.last_decimal = c.decimal;
+  return breaks;
+}
+
+// The start of the last whole plain record before the first byte that breaks the
+// rule, which lies at `first` in the chunk at `base`.
+template <typename Vectors>
+std::size_t LastWholeRecordBefore(std::string_view bytes, int fields, std::size_t base, const CommonMasks& c,
+                                  std::uint64_t breaks, const ScanState& s) {
+  const int first = std::countr_zero(breaks);
+  std::size_t end = base + static_cast<std::size_t>(first);
+  std::size_t terminators =
+      s.terminators + static_cast<std::size_t>(Vectors::CountBits(c.terminator & ((std::uint64_t{1} << first) - 1)));
+  // A CR whose LF is missing is found at the byte after it; it ends no field.
+  if (end > 0 && field_bytes::CutOf(bytes[end - 1]) == field_bytes::Cut::kCarriageReturn &&
+      (end == bytes.size() || field_bytes::CutOf(bytes[end]) != field_bytes::Cut::kLineFeed)) {
+    --end;
+    --terminators;
+  }
+  return LastWholeRecordStart(bytes, end, terminators, fields);
+}
+
 // The scan: where the first byte that breaks the rule lies, and then the start of
 // the last whole plain record before it.
 template <typename Vectors>
@@ -272,43 +307,21 @@ inline std::size_t SupersededLength(std::string_view bytes, int fields) {
   // The first chunk and the last are copied, so that one byte before each and the
   // bytes after the end can be read; those read as NULs, which break the rule.
   std::array<char, 1 + kChunk> edge;
-  for (std::size_t base = 0;; base += kChunk) {
-    const char* chunk = bytes.data() + base;
-    if (base == 0 || bytes.size() - base < kChunk) {
-      edge.fill('\0');
-      if (base > 0) edge[0] = bytes[base - 1];
-      const std::size_t count = std::min(kChunk, bytes.size() - base);
-      if (count > 0) std::memcpy(edge.data() + 1, chunk, count);
-      chunk = edge.data() + 1;
-    }
+  const auto copied = [&](std::size_t base) {
+    edge.fill('\0');
+    if (base > 0) edge[0] = bytes[base - 1];
+    const std::size_t count = std::min(kChunk, bytes.size() - base);
+    if (count > 0) std::memcpy(edge.data() + 1, bytes.data() + base, count);
+    return edge.data() + 1;
+  };
+  std::size_t base = 0;
+  for (const char* chunk = copied(0);; chunk = base + kChunk <= bytes.size() ? bytes.data() + base : copied(base)) {
     const CommonMasks c = Vectors::Common(chunk);
-    std::uint64_t breaks = 0;
-    if ((c.attention | s.pending) != 0) [[unlikely]] {
-      breaks = RareRules<Vectors>(chunk, c, s);
-    } else {
-      // Such a chunk goes on with an "&" form's text only if it is all decimal bytes.
-      s.ampersand_text_carried &= c.decimal == kAll ? 1 : 0;
-      s.rare_known = false;
-    }
-    breaks |= WholeRunRule(c.decimal, c.point, s);
-    s.decimal_run = c.decimal == kAll ? s.decimal_run + kChunk : static_cast<std::size_t>(std::countl_one(c.decimal));
-    s.last_decimal = c.decimal;
-
-    if (breaks != 0) {
-      const int first = std::countr_zero(breaks);
-      std::size_t end = base + static_cast<std::size_t>(first);
-      std::size_t terminators =
-          s.terminators +
-          static_cast<std::size_t>(Vectors::CountBits(c.terminator & ((std::uint64_t{1} << first) - 1)));
-      // A CR whose LF is missing is found at the byte after it; it ends no field.
-      if (end > 0 && field_bytes::CutOf(bytes[end - 1]) == field_bytes::Cut::kCarriageReturn &&
-          (end == bytes.size() || field_bytes::CutOf(bytes[end]) != field_bytes::Cut::kLineFeed)) {
-        --end;
-        --terminators;
-      }
-      return LastWholeRecordStart(bytes, end, terminators, fields);
+    if (const std::uint64_t breaks = ChunkBreaks<Vectors>(chunk, c, s); breaks != 0) {
+      return LastWholeRecordBefore<Vectors>(bytes, fields, base, c, breaks, s);
     }
     s.terminators += static_cast<std::size_t>(Vectors::CountBits(c.terminator));
+    base += kChunk;
   }
 }
 
