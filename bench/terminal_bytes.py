@@ -10,12 +10,18 @@ import os
 import pty
 import select
 import struct
+import subprocess
 import sys
 import termios
 import time
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
-TERMS = ["xterm-256color", "screen", "linux", "vt220", "vt100", "ansi", "dumb"]
+# Terminals of every kind the door may meet: colour emulators, consoles, the DEC
+# line, PC ANSI, an old one without erase to the end of the line (adm3a, from
+# Debian's ncurses-term), and one that cannot place the cursor.
+TERMS = ["xterm-256color", "xterm", "xterm-color", "screen", "screen-256color", "tmux-256color", "linux",
+         "rxvt-unicode-256color", "putty", "konsole", "st-256color", "vt220", "vt320", "vt100", "vt102",
+         "vt52", "ansi", "pcansi", "ansi.sys", "cons25", "sun", "adm3a", "dumb"]
 
 
 def read_until(fd, transcript, done, seconds=10):
@@ -59,7 +65,10 @@ def main():
     for term in sys.argv[2:] or TERMS:
         transcript, code = run(binary, term)
         escapes = transcript.count(b"\033")
-        print("%-16s %5d bytes  %4d escape sequences  exit %d" % (term, len(transcript), escapes, code))
+        # Without an entry the program sends plain ANSI: say so rather than pass it off as the terminal's.
+        known = subprocess.run(["infocmp", term], capture_output=True).returncode == 0
+        print("%-22s %5d bytes  %4d escape sequences  %4d NUL  exit %d%s" %
+              (term, len(transcript), escapes, transcript.count(b"\0"), code, "" if known else "  (no entry)"))
 
 
 if __name__ == "__main__":

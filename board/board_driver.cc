@@ -5,6 +5,7 @@
 #include "board/draw_board.h"
 #include "board/price_scaling.h"
 #include "board/procedure_calls.h"
+#include "board/quit_line.h"
 #include "board/quote_loading.h"
 #include "console/text.h"
 
@@ -12,7 +13,6 @@ namespace board {
 namespace {
 
 using Sites = CallSites;
-constexpr std::string_view kQuitLine = "                                      <Q>uit";
 
 void WaitForQuit(ProcedureCalls& calls) {
   console::Text last_key;

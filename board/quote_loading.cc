@@ -53,4 +53,10 @@ void LoadAllSeries(ProcedureCalls& calls, Quotes& quotes) {
   }
 }
 
+std::array<std::string_view, 6> SeriesFileNames() {
+  std::array<std::string_view, 6> names;
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = kSeriesFiles[i].name;
+  return names;
+}
+
 }  // namespace board

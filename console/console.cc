@@ -65,17 +65,59 @@ void Console::WriteSpaces(int count) {
   for (int i = 0; i < count % Screen::kWidth; ++i) route_->Show(' ');
 }
 
-Text Console::ReadKey() {
-  Flush();
+Text Console::ReadKey() { return WaitForKey({}).key; }
+
+KeyWaitEnd Console::WaitForKey(const host::TerminalWait& wait) {
   if (routes_.keyboard != nullptr) {
-    const std::optional<int> code = routes_.keyboard->ReadKeyCode();
-    // The terminal is gone: nobody is left to press Q.
-    if (!code) base::EndProgram();
-    return Text(1, static_cast<char>(*code));
+    // Standard output, if it is the route, still gets its line per key.
+    routes_.standard.Flush();
+    if (routes_.display != nullptr && !routes_.keyboard->KeyWaiting()) routes_.display->Present(memory_);
+    return WaitOnKeyboard(wait);
   }
-  const std::optional<std::uint8_t> byte = routes_.standard.ReadByte();
-  if (!byte) base::EndProgram();
-  return Text(1, static_cast<char>(*byte));
+  Flush();
+  const host::ByteEvent event = routes_.standard.WaitForByte(wait);
+  switch (event.kind) {
+    case host::ByteEvent::Kind::kByte:
+      return {KeyWaitEnd::Kind::kKey, Text(1, static_cast<char>(event.byte))};
+    case host::ByteEvent::Kind::kTimedOut:
+      return {KeyWaitEnd::Kind::kTimedOut, {}};
+    case host::ByteEvent::Kind::kWatchedReady:
+      return {KeyWaitEnd::Kind::kWatchedReady, {}, event.watched_fd};
+    case host::ByteEvent::Kind::kEnded:
+      break;
+  }
+  base::EndProgram();
+}
+
+std::optional<int> Console::ReadKeyboard() {
+  const host::KeyEvent event = NextKeyboardEvent({});
+  if (event.kind != host::KeyEvent::Kind::kKey) return std::nullopt;
+  return event.code;
+}
+
+KeyWaitEnd Console::WaitOnKeyboard(const host::TerminalWait& wait) {
+  const host::KeyEvent event = NextKeyboardEvent(wait);
+  switch (event.kind) {
+    case host::KeyEvent::Kind::kKey:
+      return {KeyWaitEnd::Kind::kKey, Text(1, static_cast<char>(event.code))};
+    case host::KeyEvent::Kind::kTimedOut:
+      return {KeyWaitEnd::Kind::kTimedOut, {}};
+    case host::KeyEvent::Kind::kWatchedReady:
+      return {KeyWaitEnd::Kind::kWatchedReady, {}, event.watched_fd};
+    case host::KeyEvent::Kind::kScreenLost:
+    case host::KeyEvent::Kind::kGone:
+      break;
+  }
+  // The terminal is gone: nobody is left to press Q.
+  base::EndProgram();
+}
+
+host::KeyEvent Console::NextKeyboardEvent(const host::TerminalWait& wait) {
+  for (;;) {
+    const host::KeyEvent event = routes_.keyboard->WaitForKey(wait);
+    if (event.kind != host::KeyEvent::Kind::kScreenLost) return event;
+    if (routes_.display != nullptr) routes_.display->Repaint();
+  }
 }
 
 void Console::WriteDirect(std::string_view bytes) {

@@ -16,6 +16,14 @@ namespace console {
 
 enum class Ending { kNone, kNextZone, kEndOfLine };
 
+// What a wait for a key ended with, when not with the end of the program.
+struct KeyWaitEnd {
+  enum class Kind { kKey, kTimedOut, kWatchedReady };
+  Kind kind = Kind::kKey;
+  Text key;             // kKey: the key's one character
+  int watched_fd = -1;  // kWatchedReady: the descriptor with input
+};
+
 // The routes, fixed once at start. A display and a keyboard are present exactly
 // when output and input are the screen and the keyboard.
 struct Routes {
@@ -37,7 +45,14 @@ class Console {
   void WriteText(std::string_view text, Ending ending = Ending::kNone);
   void EndOutput();
   void WriteSpaces(int count);
+  // Shows what was written, then waits for a key. During a burst of keys the
+  // screen is brought up to date only once no further key is waiting.
   Text ReadKey();
+  // The same wait, which the wait's deadline or a descriptor it watches may end first.
+  KeyWaitEnd WaitForKey(const host::TerminalWait& wait);
+  // Waits for one key on the keyboard, painting the screen again whenever the
+  // terminal lost it; nothing when the terminal is gone.
+  std::optional<int> ReadKeyboard();
 
   // A number item, placed by the rules of numbers: a free-form item makes the
   // line-fit test, a pattern item does not.
@@ -63,6 +78,9 @@ class Console {
   int output_column() const { return route_->Column(); }
 
  private:
+  KeyWaitEnd WaitOnKeyboard(const host::TerminalWait& wait);
+  // The keyboard's next event but a lost screen, which is painted again here.
+  host::KeyEvent NextKeyboardEvent(const host::TerminalWait& wait);
   void ShowText(std::string_view text);
   void ApplyLineFit(std::size_t length);
   void MoveToNextZone();

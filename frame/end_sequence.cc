@@ -42,7 +42,7 @@ void EndSequence::PromptForKey() {
   console_.Flush();
   system_.Pause(kPromptPause);
   routes_.keyboard->DiscardTypeAhead();
-  routes_.keyboard->ReadKeyCode();
+  console_.ReadKeyboard();
   console_.WriteDirect("\r\n");
   console_.Flush();
 }

@@ -6,6 +6,10 @@
 
 namespace host {
 
+// Whether a host name stands for an upper-cased DOS name component: equal once a
+// to z are taken as A to Z, every other byte as it is.
+bool StandsForDosName(std::string_view host_name, std::string_view dos_name);
+
 // Picks the host name that an upper-cased DOS name component stands for on a host
 // whose names are case-sensitive: a name equal without regard to ASCII case, the
 // one written exactly in upper case if there is one, else the first in byte order,

@@ -38,6 +38,9 @@ int OpenBelow(int root, const std::string& path, int flags) {
   return OpenBelowByWalking(root, path, flags);
 }
 
+// No free handle: DOS says "file not found" for that, whatever the path.
+bool OutOfHandles(int error) { return error == EMFILE || error == ENFILE; }
+
 Files::OpenStatus StatusOfFailedOpen(int error) {
   switch (error) {
     case ENOTDIR:
@@ -156,7 +159,8 @@ int OpenBelowByWalking(int root, const std::string& path, int flags) {
 
 PosixFiles::PosixFiles() : PosixFiles(".") {}
 
-PosixFiles::PosixFiles(const std::string& root) : root_(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+PosixFiles::PosixFiles(const std::string& root)
+    : root_(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), root_error_(root_ < 0 ? errno : 0) {}
 
 PosixFiles::~PosixFiles() {
   if (root_ >= 0) close(root_);
@@ -172,6 +176,7 @@ Files::OpenResult PosixFiles::OpenForReading(std::string_view path) {
   if (!path.starts_with(kDriveRoot)) return {OpenStatus::kPathNotFound, -1};
   const std::vector<std::string_view> components = Components(path.substr(kDriveRoot.size()));
   if (components.empty()) return {OpenStatus::kAccessDenied, -1};  // the root directory
+  if (root_ < 0) return {OutOfHandles(root_error_) ? OpenStatus::kFileNotFound : OpenStatus::kPathNotFound, -1};
 
   std::string host_path;
   for (std::size_t i = 0; i < components.size(); ++i) {
@@ -179,7 +184,8 @@ Files::OpenResult PosixFiles::OpenForReading(std::string_view path) {
     const Lookup found = LookUpName(root_, host_path, components[i]);
     if (found.error != 0) {
       const OpenStatus status = StatusOfFailedOpen(found.error);
-      return {status == OpenStatus::kFileNotFound ? OpenStatus::kPathNotFound : status, -1};
+      const bool directory_missing = status == OpenStatus::kFileNotFound && !OutOfHandles(found.error);
+      return {directory_missing ? OpenStatus::kPathNotFound : status, -1};
     }
     if (!found.name) return {last ? OpenStatus::kFileNotFound : OpenStatus::kPathNotFound, -1};
     if (!host_path.empty()) host_path += '/';

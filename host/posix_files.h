@@ -24,7 +24,8 @@ class PosixFiles final : public Files {
   bool Close(int handle) override;
 
  private:
-  int root_;  // a descriptor of the directory that is the root of drive C:
+  int root_;        // a descriptor of the directory that is the root of drive C:
+  int root_error_;  // why it could not be opened, if it could not
 };
 
 // Opens `path` ("/"-separated host names below `root`) one component at a time,

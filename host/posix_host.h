@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <optional>
 
 #include "host/host.h"
 #include "host/posix_display.h"
@@ -8,13 +8,16 @@
 #include "host/posix_keyboard.h"
 #include "host/posix_standard_handles.h"
 #include "host/posix_system.h"
+#include "host/posix_terminal.h"
 
 namespace host {
 
+// The real host, on standard input and output. Each part is put back after
+// the parts that use it: the keyboard and display first, the caller's
+// terminal and its signals last.
 class PosixHost final : public Host {
  public:
   PosixHost();
-  ~PosixHost() override;
 
   System& system() override { return system_; }
   StandardHandles& standard_handles() override { return standard_; }
@@ -24,10 +27,11 @@ class PosixHost final : public Host {
 
  private:
   PosixSystem system_;
+  PosixTerminal terminal_;
   PosixStandardHandles standard_;
   PosixFiles files_;
-  std::unique_ptr<PosixDisplay> display_;
-  std::unique_ptr<PosixKeyboard> keyboard_;
+  std::optional<PosixDisplay> display_;
+  std::optional<PosixKeyboard> keyboard_;
 };
 
 }  // namespace host

@@ -1,36 +1,41 @@
 #pragma once
 
-#include <termios.h>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "host/key_decoder.h"
+#include "host/posix_terminal.h"
 #include "host/terminal.h"
 
 namespace host {
 
-// Keys from the terminal on standard input, in raw mode for the run.
+// Keys from the caller's input terminal, in raw mode for the run. What the
+// terminal has is read at once, so that a burst of keys costs one read per
+// buffer, not one per key.
 class PosixKeyboard final : public Keyboard {
  public:
-  explicit PosixKeyboard(int fd);
-  ~PosixKeyboard() override;
+  explicit PosixKeyboard(PosixTerminal& terminal);
 
-  std::optional<int> ReadKeyCode() override;
+  KeyEvent WaitForKey(const TerminalWait& wait) override;
+  bool KeyWaiting() override;
   void DiscardTypeAhead() override;
-  void Restore() override;
-  // Takes the terminal into the program's mode again, after a stop.
-  void EnterRawMode();
+  void Restore() override { terminal_.LeaveRawMode(); }
 
  private:
-  // The next byte, waiting at most `timeout_ms` (-1: for ever); nothing on a
-  // timeout. Sets `gone_` when the terminal has hung up or the end was asked for.
-  std::optional<std::uint8_t> NextByte(int timeout_ms);
+  // Feeds the bytes read until a key is whole or none is left.
+  void DecodeRead();
+  // Reads what the terminal has; it is gone when it has nothing more to give.
+  void ReadMore();
 
-  int fd_;
-  termios original_{};
-  termios raw_settings_{};
-  bool have_settings_ = false;
-  bool raw_ = false;
-  bool gone_ = false;
+  PosixTerminal& terminal_;
   KeyDecoder decoder_;
+  std::array<std::uint8_t, 4096> read_{};
+  std::size_t next_ = 0;  // the first byte of `read_` not yet fed
+  std::size_t end_ = 0;
+  std::optional<int> key_;  // a key decoded and not yet delivered
+  bool gone_ = false;
 };
 
 }  // namespace host

@@ -1,51 +1,42 @@
 #include "host/posix_standard_handles.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "host/posix_input_wait.h"
-#include "host/posix_terminal_capabilities.h"
-
 namespace host {
 
-PosixStandardHandles::PosixStandardHandles()
-    : output_is_terminal_(isatty(STDOUT_FILENO) == 1 && TerminalCanPlaceCursor(STDOUT_FILENO)),
-      input_is_terminal_(isatty(STDIN_FILENO) == 1) {}
+PosixStandardHandles::PosixStandardHandles(PosixTerminal& terminal)
+    : terminal_(terminal), plain_terminal_(terminal.OutputIsTerminal() && !terminal.OutputShowsScreen()) {}
 
 PosixStandardHandles::~PosixStandardHandles() { Flush(); }
 
-void PosixStandardHandles::Write(std::string_view bytes) { pending_.append(bytes); }
+void PosixStandardHandles::Write(std::string_view bytes) {
+  if (plain_terminal_) {
+    pending_ += ForPlainTerminal(bytes, terminal_.plain_text_form());
+  } else {
+    pending_.append(bytes);
+  }
+}
 
 void PosixStandardHandles::Flush() {
-  WriteAll(STDOUT_FILENO, pending_);
+  terminal_.output().Write(pending_);
   pending_.clear();
 }
 
-std::optional<std::uint8_t> PosixStandardHandles::ReadByte() {
+// Only the byte or the end matters here: the screen, if any, is not this read's business.
+ByteEvent PosixStandardHandles::WaitForByte(const TerminalWait& wait) {
   while (!input_ended_) {
-    if (WaitForInput(STDIN_FILENO, -1) == InputWaitResult::kEndRequested) break;
+    const TerminalEvent event = terminal_.Wait(wait);
+    if (event.kind == TerminalEvent::Kind::kEndRequested || event.kind == TerminalEvent::Kind::kHungUp) break;
+    if (event.kind == TerminalEvent::Kind::kTimedOut) return {ByteEvent::Kind::kTimedOut};
+    if (event.kind == TerminalEvent::Kind::kWatchedReady) {
+      return {ByteEvent::Kind::kWatchedReady, 0, event.watched_fd};
+    }
+    if (event.kind != TerminalEvent::Kind::kInputReady) continue;
     std::uint8_t byte = 0;
-    const ssize_t got = read(STDIN_FILENO, &byte, 1);
-    if (got == 1) return byte;
-    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    break;  // end of input, a hang-up or a read error: no byte will come any more
+    const PosixTerminal::ReadResult read = terminal_.Read(std::span(&byte, 1));
+    if (read.count == 1) return {ByteEvent::Kind::kByte, byte};
+    if (read.ended) break;
   }
   input_ended_ = true;
-  return std::nullopt;
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      WaitForOutputRoom(fd);
-      continue;
-    }
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  return {ByteEvent::Kind::kEnded};
 }
 
 }  // namespace host

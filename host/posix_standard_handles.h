@@ -2,35 +2,35 @@
 
 #include <string>
 
+#include "host/posix_terminal.h"
 #include "host/standard_handles.h"
 
 namespace host {
 
-// File descriptors 0 and 1, asked once whether they are terminals. A terminal
-// whose entry cannot place the cursor (TERM=dumb) cannot show the screen: for the
-// output it counts as no terminal, and the text goes out as plain lines. A handle
-// in non-blocking mode stays so; a wait for it is made with poll.
+// Standard input and output as the caller's connection has them. A terminal
+// whose entry cannot place the cursor (TERM=dumb) cannot show the screen: for
+// the output it counts as no terminal, and the text goes out as plain lines,
+// encoded for that terminal. A handle in non-blocking mode stays so; a wait for
+// it is made with poll. The byte read takes one byte at a time, so that what
+// the program leaves unread stays for whoever reads next.
 class PosixStandardHandles final : public StandardHandles {
  public:
-  PosixStandardHandles();
+  explicit PosixStandardHandles(PosixTerminal& terminal);
   ~PosixStandardHandles() override;
+  PosixStandardHandles(const PosixStandardHandles&) = delete;
+  PosixStandardHandles& operator=(const PosixStandardHandles&) = delete;
 
-  bool OutputIsTerminal() override { return output_is_terminal_; }
-  bool InputIsTerminal() override { return input_is_terminal_; }
+  bool OutputIsTerminal() override { return terminal_.OutputShowsScreen(); }
+  bool InputIsTerminal() override { return terminal_.InputIsTerminal(); }
   void Write(std::string_view bytes) override;
   void Flush() override;
-  std::optional<std::uint8_t> ReadByte() override;
+  ByteEvent WaitForByte(const TerminalWait& wait) override;
 
  private:
-  bool output_is_terminal_;
-  bool input_is_terminal_;
+  PosixTerminal& terminal_;
+  bool plain_terminal_;  // the output a terminal that shows bytes as they come
   std::string pending_;
   bool input_ended_ = false;
 };
-
-// Writes all of `bytes` to `fd`, retrying after signals and waiting while a
-// non-blocking `fd` is full; gives up quietly on an error such as a caller who
-// hung up.
-void WriteAll(int fd, std::string_view bytes);
 
 }  // namespace host

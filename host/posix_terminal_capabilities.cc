@@ -2,6 +2,10 @@
 
 #include <curses.h>
 #include <term.h>
+#include <termios.h>
+
+#include "host/posix_locale.h"
+#include "host/posix_terminal_settings.h"
 
 namespace host {
 namespace {
@@ -22,30 +26,53 @@ std::string StringCapability(const char* name) {
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
-TerminalCapabilities AnsiCapabilities() {
-  TerminalCapabilities caps;
-  caps.move = "\033[%i%p1%d;%p2%dH";
-  caps.right = "\033[%p1%dC";
-  caps.right_one = "\033[C";
-  caps.home = "\033[H";
-  caps.line_start = "\r";
-  caps.erase_line = "\033[K";
-  caps.wipe_screen = "\033[H\033[2J";
-  caps.reset_attributes = "\033[m";
-  caps.foreground = "\033[3%p1%dm";
-  caps.background = "\033[4%p1%dm";
-  caps.bold = "\033[1m";
-  caps.blink = "\033[5m";
-  caps.hide_cursor = "\033[?25l";
-  caps.show_cursor = "\033[?25h";
-  caps.colours = 8;
-  caps.background_erases = true;
-  return caps;
+int LineSpeed(int fd) {
+  termios settings{};
+  if (!GetTerminalSettings(fd, settings)) return 0;
+  switch (cfgetospeed(&settings)) {
+    case B50:
+      return 50;
+    case B75:
+      return 75;
+    case B110:
+      return 110;
+    case B134:
+      return 134;
+    case B150:
+      return 150;
+    case B200:
+      return 200;
+    case B300:
+      return 300;
+    case B600:
+      return 600;
+    case B1200:
+      return 1200;
+    case B1800:
+      return 1800;
+    case B2400:
+      return 2400;
+    case B4800:
+      return 4800;
+    case B9600:
+      return 9600;
+    case B19200:
+      return 19200;
+    case B38400:
+      return 38400;
+    case B57600:
+      return 57600;
+    case B115200:
+      return 115200;
+    case B230400:
+      return 230400;
+    default:
+      return 0;
+  }
 }
 
-TerminalCapabilities TerminfoCapabilities() {
+TerminalCapabilities TerminfoCapabilities(int fd) {
   TerminalCapabilities caps;
-  caps.from_terminfo = true;
   caps.move = StringCapability("cup");
   caps.column = StringCapability("hpa");
   caps.right = StringCapability("cuf");
@@ -64,40 +91,31 @@ TerminalCapabilities TerminfoCapabilities() {
   caps.show_cursor = StringCapability("cnorm");
   caps.auto_margins_off = StringCapability("rmam");
   caps.auto_margins_on = StringCapability("smam");
+  caps.line_drawing_pairs = StringCapability("acsc");
+  caps.line_drawing_on = StringCapability("smacs");
+  caps.line_drawing_off = StringCapability("rmacs");
+  caps.line_drawing_enable = StringCapability("enacs");
   const int colours = tigetnum("colors");
   const bool coloured = colours >= 8 && !caps.foreground.empty() && !caps.background.empty();
   caps.colours = coloured ? colours : 0;
   caps.background_erases = Flag("bce");
   caps.scrolls_at_last_cell = Flag("am") && !Flag("xenl");
+  caps.padding.xon = Flag("xon");
+  caps.padding.padding_speed = tigetnum("pb");
+  caps.padding.line_speed = LineSpeed(fd);
+  const std::string pad = StringCapability("pad");
+  caps.padding.pad_character = pad.empty() ? '\0' : pad.front();
+  caps.padding.no_pad_character = Flag("npc");
   return caps;
-}
-
-std::string* padded_target = nullptr;
-
-int AppendToPaddedTarget(int byte) {
-  padded_target->push_back(static_cast<char>(byte));
-  return byte;
 }
 
 }  // namespace
 
 TerminalCapabilities LoadTerminalCapabilities(int fd) {
-  return SetUpTerminal(fd) ? TerminfoCapabilities() : AnsiCapabilities();
-}
-
-bool TerminalCanPlaceCursor(int fd) { return !SetUpTerminal(fd) || !StringCapability("cup").empty(); }
-
-std::string Expand(const TerminalCapabilities& caps, const std::string& capability, int first, int second) {
-  if (capability.empty()) return {};
-  const bool has_parameters = capability.find('%') != std::string::npos;
-  const char* filled = has_parameters ? tiparm(capability.c_str(), first, second) : capability.c_str();
-  if (filled == nullptr) return {};
-  if (!caps.from_terminfo) return filled;
-  std::string padded;
-  padded_target = &padded;
-  tputs(filled, 1, AppendToPaddedTarget);
-  padded_target = nullptr;
-  return padded;
+  TerminalCapabilities caps = SetUpTerminal(fd) ? TerminfoCapabilities(fd) : PlainAnsiCapabilities();
+  caps.encoding = LocaleEncoding();
+  if (caps.encoding == CharacterEncoding::kLocale) caps.locale_bytes = CodePage437InLocale();
+  return caps;
 }
 
 }  // namespace host

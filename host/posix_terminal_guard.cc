@@ -3,63 +3,38 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
+#include <stdexcept>
 
+#include "host/posix_terminal_output.h"
 #include "host/posix_terminal_settings.h"
 
-namespace host::terminal_guard {
+namespace host {
 namespace {
 
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<const char*>::is_always_lock_free);
 
-enum class Action { kOrderlyEnd, kEnd, kStop, kContinue, kResize };
-
-struct HandledSignal {
-  int number;
-  Action action;
+// What the handlers see: the one piece of process-wide state, armed by the one
+// TerminalGuard. The plain data is written with every signal blocked.
+struct HandlerState {
+  std::atomic<bool> armed{false};
+  std::atomic<int> wake_fd{-1};
+  std::atomic<int> input_fd{-1};
+  const termios* found_settings = nullptr;
+  std::atomic<int> output_fd{-1};
+  const char* reset_bytes = nullptr;
+  std::size_t reset_length = 0;
+  volatile std::sig_atomic_t in_key_wait = 0;
+  std::atomic<int> end_requested{0};
+  std::atomic<int> continued{0};
+  std::atomic<int> resized{0};
 };
+HandlerState state;
 
-// Every signal whose default action ends the process, and the job-control and
-// resize signals. SIGKILL and SIGSTOP cannot be caught; SIGPIPE is ignored, so a
-// caller who hangs up shows as a failed write.
-constexpr HandledSignal kHandledSignals[] = {
-    {SIGHUP, Action::kOrderlyEnd}, {SIGINT, Action::kOrderlyEnd}, {SIGTERM, Action::kOrderlyEnd},
-    {SIGQUIT, Action::kEnd},       {SIGILL, Action::kEnd},        {SIGTRAP, Action::kEnd},
-    {SIGABRT, Action::kEnd},       {SIGBUS, Action::kEnd},        {SIGFPE, Action::kEnd},
-    {SIGSEGV, Action::kEnd},       {SIGSYS, Action::kEnd},        {SIGXCPU, Action::kEnd},
-    {SIGXFSZ, Action::kEnd},       {SIGUSR1, Action::kEnd},       {SIGUSR2, Action::kEnd},
-    {SIGALRM, Action::kEnd},       {SIGVTALRM, Action::kEnd},     {SIGPROF, Action::kEnd},
-#ifdef SIGPOLL
-    {SIGPOLL, Action::kEnd},
-#endif
-#ifdef SIGPWR
-    {SIGPWR, Action::kEnd},
-#endif
-#ifdef SIGSTKFLT
-    {SIGSTKFLT, Action::kEnd},
-#endif
-    {SIGTSTP, Action::kStop},      {SIGCONT, Action::kContinue},  {SIGWINCH, Action::kResize},
-};
-
-// Shared with the handlers. The plain data is written before the atomic fd that
-// makes it visible, or with every signal blocked.
-std::atomic<int> input_fd{-1};
-termios original_settings{};
-std::atomic<int> output_fd{-1};
-char screen_reset[256];
-std::size_t screen_reset_length = 0;
-volatile std::sig_atomic_t waiting_for_key = 0;
-std::atomic<int> end_requested{0};
-std::atomic<int> continued{0};
-std::atomic<int> resized{0};
-int request_pipe[2] = {-1, -1};
-bool installed = false;
-// A stack of its own, so that a stack overflow still puts the terminal back.
-alignas(16) char alternate_stack[64 * 1024];
+constexpr std::size_t kAlternateStackSize = 64 * 1024;
 
 class AllSignalsBlocked {
  public:
@@ -69,32 +44,28 @@ class AllSignalsBlocked {
     sigprocmask(SIG_BLOCK, &all, &before_);
   }
   ~AllSignalsBlocked() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+  AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
 
  private:
   sigset_t before_;
 };
 
-void WriteFully(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 void PutTerminalBack() {
-  const int screen = output_fd.load();
-  if (screen >= 0) WriteFully(screen, screen_reset, screen_reset_length);
-  const int keyboard = input_fd.load();
-  if (keyboard >= 0) SetTerminalSettings(keyboard, original_settings);
+  const int screen = state.output_fd.load();
+  if (screen >= 0) {
+    WriteWithin(screen, state.reset_bytes, state.reset_length,
+                static_cast<int>(PosixTerminalOutput::kPatienceAtTheEnd.count()));
+  }
+  const int keyboard = state.input_fd.load();
+  if (keyboard >= 0) SetTerminalSettings(keyboard, *state.found_settings);
 }
 
-void WakeTheKeyWait() {
-  if (request_pipe[1] < 0) return;
+void WakeTheWait() {
+  const int fd = state.wake_fd.load();
+  if (fd < 0) return;
   const char byte = 'w';
-  [[maybe_unused]] const ssize_t ignored = write(request_pipe[1], &byte, 1);
+  [[maybe_unused]] const ssize_t ignored = write(fd, &byte, 1);
 }
 
 void SetDisposition(int number, void (*handler)(int), int flags) {
@@ -122,13 +93,13 @@ extern "C" void OnEndingSignal(int number) {
 }
 
 extern "C" void OnOrderlyEndSignal(int number) {
-  if (waiting_for_key == 0) {
+  if (state.in_key_wait == 0) {
     OnEndingSignal(number);
     return;
   }
   const int saved_errno = errno;
-  end_requested.store(1);
-  WakeTheKeyWait();
+  state.end_requested.store(1);
+  WakeTheWait();
   errno = saved_errno;
 }
 
@@ -137,100 +108,147 @@ extern "C" void OnStop(int number) {
   PutTerminalBack();
   TakeDefaultAction(number);
   // Continued, or never stopped: the kernel drops the stop of an orphaned process
-  // group. Either way the key wait takes the terminal back.
-  SetDisposition(number, OnStop, SA_RESTART | SA_ONSTACK);
-  continued.store(1);
-  WakeTheKeyWait();
+  // group. Either way the wait is told, and takes the terminal back.
+  if (state.armed.load()) SetDisposition(number, OnStop, SA_RESTART | SA_ONSTACK);
+  state.continued.store(1);
+  WakeTheWait();
   errno = saved_errno;
 }
 
 extern "C" void OnContinue(int) {
   const int saved_errno = errno;
-  continued.store(1);
-  WakeTheKeyWait();
+  state.continued.store(1);
+  WakeTheWait();
   errno = saved_errno;
 }
 
 extern "C" void OnResize(int) {
   const int saved_errno = errno;
-  resized.store(1);
-  WakeTheKeyWait();
+  state.resized.store(1);
+  WakeTheWait();
   errno = saved_errno;
 }
 
-void (*HandlerFor(Action action))(int) {
-  switch (action) {
-    case Action::kOrderlyEnd:
-      return OnOrderlyEndSignal;
-    case Action::kEnd:
-      return OnEndingSignal;
-    case Action::kStop:
-      return OnStop;
-    case Action::kContinue:
-      return OnContinue;
-    case Action::kResize:
-      return OnResize;
-  }
-  return SIG_DFL;
-}
+struct HandledSignal {
+  int number;
+  void (*handler)(int);
+};
 
-bool IgnoredAtStart(int number) {
-  struct sigaction found {};
-  return sigaction(number, nullptr, &found) == 0 && (found.sa_flags & SA_SIGINFO) == 0 && found.sa_handler == SIG_IGN;
-}
+// Every signal whose default action ends the process, and the job-control and
+// resize signals. SIGKILL and SIGSTOP cannot be caught.
+constexpr HandledSignal kHandledSignals[] = {
+    {SIGHUP, OnOrderlyEndSignal},
+    {SIGINT, OnOrderlyEndSignal},
+    {SIGTERM, OnOrderlyEndSignal},
+    {SIGQUIT, OnEndingSignal},
+    {SIGILL, OnEndingSignal},
+    {SIGTRAP, OnEndingSignal},
+    {SIGABRT, OnEndingSignal},
+    {SIGBUS, OnEndingSignal},
+    {SIGFPE, OnEndingSignal},
+    {SIGSEGV, OnEndingSignal},
+    {SIGSYS, OnEndingSignal},
+    {SIGXCPU, OnEndingSignal},
+    {SIGUSR1, OnEndingSignal},
+    {SIGUSR2, OnEndingSignal},
+    {SIGALRM, OnEndingSignal},
+    {SIGVTALRM, OnEndingSignal},
+    {SIGPROF, OnEndingSignal},
+#ifdef SIGPOLL
+    {SIGPOLL, OnEndingSignal},
+#endif
+#ifdef SIGPWR
+    {SIGPWR, OnEndingSignal},
+#endif
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, OnEndingSignal},
+#endif
+    {SIGTSTP, OnStop},
+    {SIGCONT, OnContinue},
+    {SIGWINCH, OnResize},
+};
 
-void Handle(int number, Action action) {
-  if (IgnoredAtStart(number)) return;
-  SetDisposition(number, HandlerFor(action), SA_RESTART | SA_ONSTACK);
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
+
+bool IgnoredAtStart(const struct sigaction& found) {
+  return (found.sa_flags & SA_SIGINFO) == 0 && found.sa_handler == SIG_IGN;
 }
 
 }  // namespace
 
-void Install() {
-  if (installed) return;
-  installed = true;
-  if (pipe2(request_pipe, O_NONBLOCK | O_CLOEXEC) != 0) request_pipe[0] = request_pipe[1] = -1;
+TerminalGuard::TerminalGuard() {
+  if (state.armed.exchange(true)) throw std::logic_error("a second TerminalGuard");
+  if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+  state.wake_fd.store(wake_[1]);
+  // A stack of its own, so that a stack overflow still puts the terminal back.
+  alternate_stack_ = std::make_unique<char[]>(kAlternateStackSize);
   stack_t stack{};
-  stack.ss_sp = alternate_stack;
-  stack.ss_size = sizeof alternate_stack;
-  sigaltstack(&stack, nullptr);
-  SetDisposition(SIGPIPE, SIG_IGN, 0);
-  for (const HandledSignal& handled : kHandledSignals) Handle(handled.number, handled.action);
-  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) Handle(number, Action::kEnd);
+  stack.ss_sp = alternate_stack_.get();
+  stack.ss_size = kAlternateStackSize;
+  sigaltstack(&stack, &previous_stack_);
+  for (const int number : kIgnoredSignals) Handle(number, SIG_IGN);
+  for (const HandledSignal& handled : kHandledSignals) Handle(handled.number, handled.handler);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) Handle(number, OnEndingSignal);
 }
 
-void SaveInputSettings(int fd, const termios& original) {
-  AllSignalsBlocked blocked;
-  original_settings = original;
-  input_fd.store(fd);
+TerminalGuard::~TerminalGuard() {
+  for (const auto& [number, previous] : previous_) sigaction(number, &previous, nullptr);
+  sigaltstack(&previous_stack_, nullptr);
+  state.wake_fd.store(-1);
+  for (const int fd : wake_) {
+    if (fd >= 0) close(fd);
+  }
+  state.end_requested.store(0);
+  state.continued.store(0);
+  state.resized.store(0);
+  state.armed.store(false);
 }
 
-void SetScreenReset(int fd, std::string_view bytes) {
-  AllSignalsBlocked blocked;
-  screen_reset_length = std::min(bytes.size(), sizeof screen_reset);
-  std::memcpy(screen_reset, bytes.data(), screen_reset_length);
-  output_fd.store(fd);
+void TerminalGuard::Handle(int number, void (*handler)(int)) {
+  struct sigaction found {};
+  if (sigaction(number, nullptr, &found) != 0 || (IgnoredAtStart(found) && handler != SIG_IGN)) return;
+  previous_.emplace_back(number, found);
+  SetDisposition(number, handler, handler == SIG_IGN ? 0 : SA_RESTART | SA_ONSTACK);
 }
 
-void Disarm() {
-  input_fd.store(-1);
-  output_fd.store(-1);
-}
-
-KeyWait::KeyWait() { waiting_for_key = 1; }
-KeyWait::~KeyWait() { waiting_for_key = 0; }
-
-int RequestFd() { return request_pipe[0]; }
-
-Requests TakeRequests() {
+TerminalGuard::Requests TerminalGuard::TakeRequests() {
   char bytes[64];
-  while (request_pipe[0] >= 0 && read(request_pipe[0], bytes, sizeof bytes) > 0) {
+  while (wake_[0] >= 0 && read(wake_[0], bytes, sizeof bytes) > 0) {
   }
   Requests requests;
-  requests.continued = continued.exchange(0) != 0;
-  requests.resized = resized.exchange(0) != 0;
-  requests.end = end_requested.exchange(0) != 0;
+  requests.end = state.end_requested.exchange(0) != 0;
+  requests.continued = state.continued.exchange(0) != 0;
+  requests.resized = state.resized.exchange(0) != 0;
   return requests;
 }
 
-}  // namespace host::terminal_guard
+TerminalGuard::KeyWait::KeyWait(TerminalGuard&) { state.in_key_wait = 1; }
+TerminalGuard::KeyWait::~KeyWait() { state.in_key_wait = 0; }
+
+TerminalGuard::PublishedSettings::PublishedSettings(TerminalGuard&, int fd, const termios& found) {
+  const AllSignalsBlocked blocked;
+  state.found_settings = &found;
+  state.input_fd.store(fd);
+}
+
+TerminalGuard::PublishedSettings::~PublishedSettings() {
+  const AllSignalsBlocked blocked;
+  state.input_fd.store(-1);
+  state.found_settings = nullptr;
+}
+
+TerminalGuard::PublishedReset::PublishedReset(TerminalGuard&, int fd, std::string bytes) : bytes_(std::move(bytes)) {
+  const AllSignalsBlocked blocked;
+  state.reset_bytes = bytes_.data();
+  state.reset_length = bytes_.size();
+  state.output_fd.store(fd);
+}
+
+TerminalGuard::PublishedReset::~PublishedReset() {
+  const AllSignalsBlocked blocked;
+  state.output_fd.store(-1);
+  state.reset_bytes = nullptr;
+  state.reset_length = 0;
+}
+
+}  // namespace host

@@ -4,21 +4,28 @@
 
 namespace testing_host {
 
-std::optional<std::uint8_t> FakeStandardHandles::ReadByte() {
-  if (read_ >= input.size()) return std::nullopt;
-  return static_cast<std::uint8_t>(input[read_++]);
+host::ByteEvent FakeStandardHandles::WaitForByte(const host::TerminalWait& wait) {
+  if (read_ >= input.size()) return {wait.deadline ? host::ByteEvent::Kind::kTimedOut : host::ByteEvent::Kind::kEnded};
+  return {host::ByteEvent::Kind::kByte, static_cast<std::uint8_t>(input[read_++])};
 }
 
-std::optional<int> FakeKeyboard::ReadKeyCode() {
+host::KeyEvent FakeKeyboard::WaitForKey(const host::TerminalWait& wait) {
   if (!typed_ahead.empty()) {
     const int key = typed_ahead.front();
     typed_ahead.pop_front();
-    return key;
+    return {host::KeyEvent::Kind::kKey, key};
   }
-  if (keys.empty()) return std::nullopt;
-  const int key = keys.front();
-  keys.pop_front();
-  return key;
+  for (;;) {
+    if (keys.empty()) return {wait.deadline ? host::KeyEvent::Kind::kTimedOut : host::KeyEvent::Kind::kGone};
+    const int key = keys.front();
+    keys.pop_front();
+    if (waiting > 0) --waiting;
+    if (key == kScreenLost) return {host::KeyEvent::Kind::kScreenLost};
+    // A descriptor nobody watches tells nobody.
+    if (key == kWatchedReady && wait.watched.empty()) continue;
+    if (key == kWatchedReady) return {host::KeyEvent::Kind::kWatchedReady, 0, wait.watched[0]};
+    return {host::KeyEvent::Kind::kKey, key};
+  }
 }
 
 std::optional<std::string> FakeFiles::CurrentDirectory(char drive) {

@@ -45,7 +45,8 @@ class FakeStandardHandles final : public host::StandardHandles {
     output += unflushed;
     unflushed.clear();
   }
-  std::optional<std::uint8_t> ReadByte() override;
+  // When `input` runs out, a wait with a deadline times out; one without ends.
+  host::ByteEvent WaitForByte(const host::TerminalWait& wait) override;
 
  private:
   std::size_t read_ = 0;
@@ -55,12 +56,14 @@ class FakeDisplay final : public host::Display {
  public:
   std::optional<host::DisplayMemory> shown;  // the last memory presented
   int presents = 0;
+  int repaints = 0;
   bool restored = false;
 
   void Present(const host::DisplayMemory& memory) override {
     shown = memory;
     ++presents;
   }
+  void Repaint() override { ++repaints; }
   void Restore(const host::DisplayMemory& memory) override {
     shown = memory;
     restored = true;
@@ -69,12 +72,17 @@ class FakeDisplay final : public host::Display {
 
 class FakeKeyboard final : public host::Keyboard {
  public:
-  std::deque<int> keys;         // codes to deliver; empty: the terminal is gone
+  static constexpr int kScreenLost = -1;    // in `keys`: the terminal lost the screen here
+  static constexpr int kWatchedReady = -2;  // in `keys`: the wait's first watched descriptor has input here
+
+  std::deque<int> keys;         // codes to deliver; empty: the terminal is gone, or a deadline passes
+  std::size_t waiting = 0;      // how many of the first `keys` are typed already
   std::deque<int> typed_ahead;  // keys that DiscardTypeAhead drops
   int discards = 0;
   bool restored = false;
 
-  std::optional<int> ReadKeyCode() override;
+  host::KeyEvent WaitForKey(const host::TerminalWait& wait) override;
+  bool KeyWaiting() override { return !typed_ahead.empty() || (waiting > 0 && !keys.empty() && keys.front() >= 0); }
   void DiscardTypeAhead() override {
     typed_ahead.clear();
     ++discards;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "base/ascii.h"
 #include "base/run_time_error.h"
 #include "console/text.h"
 #include "support/console_fixture.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -291,6 +293,44 @@ TEST(ReadKey, KeyboardGivesOneCharacterPerKeyAndFlushesTheScreenFirst) {
   EXPECT_EQ(c.console.ReadKey(), std::string(1, '\0'));
 }
 
+// Keys typed together are taken as a burst: the screen is brought up to date
+// once no further key is waiting, not once per key.
+TEST(ReadKey, ABurstOfKeysIsPresentedOnceWhenNoFurtherKeyIsWaiting) {
+  ConsoleOnScreen c;
+  c.host.keyboard_double.keys = {'a', 'b', 'c', 'd'};
+  c.host.keyboard_double.waiting = 3;
+  for (const char* expected : {"a", "b", "c"}) {
+    c.console.WriteText(expected);
+    EXPECT_EQ(c.console.ReadKey(), expected);
+  }
+  EXPECT_EQ(c.host.display_double.presents, 0);
+  EXPECT_EQ(c.console.ReadKey(), "d");
+  EXPECT_EQ(c.host.display_double.presents, 1);
+  EXPECT_EQ(testing_host::RowText(*c.host.display_double.shown, 1).substr(0, 4), "abc ");
+}
+
+// Standard output as the route with the keys from the keyboard: its line still
+// goes out before each key is read.
+TEST(ReadKey, StandardOutputGetsItsWritesBeforeEachKeyOfABurst) {
+  testing_host::FakeHost host;
+  console::Console console(console::Routes{host.standard_double, nullptr, &host.keyboard_double});
+  host.keyboard_double.keys = {'a', 'b'};
+  host.keyboard_double.waiting = 2;
+  console.WriteText("1", Ending::kEndOfLine);
+  console.ReadKey();
+  EXPECT_EQ(host.standard_double.output, "1\r\n");
+  console.WriteText("2", Ending::kEndOfLine);
+  console.ReadKey();
+  EXPECT_EQ(host.standard_double.output, "1\r\n2\r\n");
+}
+
+TEST(ReadKey, AScreenTheTerminalLostIsPaintedAgainAndTheWaitGoesOn) {
+  ConsoleOnScreen c;
+  c.host.keyboard_double.keys = {testing_host::FakeKeyboard::kScreenLost, testing_host::FakeKeyboard::kScreenLost, 'q'};
+  EXPECT_EQ(c.console.ReadKey(), "q");
+  EXPECT_EQ(c.host.display_double.repaints, 2);
+}
+
 TEST(ReadKey, AGoneKeyboardOrEndOfStandardInputEndsTheProgram) {
   ConsoleOnScreen on_screen;
   EXPECT_THROW(on_screen.console.ReadKey(), base::ProgramEnd);
@@ -299,6 +339,37 @@ TEST(ReadKey, AGoneKeyboardOrEndOfStandardInputEndsTheProgram) {
   EXPECT_EQ(redirected.console.ReadKey(), std::string(1, '\0'));
   EXPECT_EQ(redirected.console.ReadKey(), "\xFF");
   EXPECT_THROW(redirected.console.ReadKey(), base::ProgramEnd);
+}
+
+// A bounded wait may end without a key, on either route; the screen is shown
+// first all the same, and a watched descriptor's turn is told with its number.
+TEST(WaitForKey, ADeadlineOrAWatchedDescriptorMayEndTheWaitBeforeAKey) {
+  using console::KeyWaitEnd;
+  const int watched[] = {7};
+  host::TerminalWait bounded;
+  bounded.deadline = std::chrono::steady_clock::now();
+  bounded.watched = watched;
+
+  ConsoleOnScreen c;
+  c.host.keyboard_double.keys = {testing_host::FakeKeyboard::kWatchedReady, 'q'};
+  c.console.WriteText("board");
+  const KeyWaitEnd first = c.console.WaitForKey(bounded);
+  EXPECT_EQ(first.kind, KeyWaitEnd::Kind::kWatchedReady);
+  EXPECT_EQ(first.watched_fd, 7);
+  EXPECT_EQ(c.host.display_double.presents, 1);
+  const KeyWaitEnd second = c.console.WaitForKey(bounded);
+  EXPECT_EQ(second.kind, KeyWaitEnd::Kind::kKey);
+  EXPECT_EQ(second.key, "q");
+  EXPECT_EQ(c.console.WaitForKey(bounded).kind, KeyWaitEnd::Kind::kTimedOut);
+  EXPECT_THROW(c.console.WaitForKey({}), base::ProgramEnd);
+
+  ConsoleOnScreen redirected(false);
+  redirected.host.standard_double.input = "x";
+  redirected.console.WriteText("line", Ending::kEndOfLine);
+  EXPECT_EQ(redirected.console.WaitForKey(bounded).key, "x");
+  EXPECT_EQ(redirected.host.standard_double.output, "line\r\n");
+  EXPECT_EQ(redirected.console.WaitForKey(bounded).kind, KeyWaitEnd::Kind::kTimedOut);
+  EXPECT_THROW(redirected.console.WaitForKey({}), base::ProgramEnd);
 }
 
 TEST(StandardOutputRoute, TextGoesOutAsBytesWithCrLfAndScreenOperationsLeaveNoTrace) {

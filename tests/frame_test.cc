@@ -113,7 +113,7 @@ TEST(FatalError, RedirectedOutputGetsTheReportAndNoPrompt) {
 TEST(FatalError, OnTheScreenTheReportStandsBelowTheCursorThenThePrompt) {
   FrameRun run(true);
   run.host.keyboard_double.typed_ahead = {'x'};
-  run.host.keyboard_double.keys = {'y', 'z'};
+  run.host.keyboard_double.keys = {testing_host::FakeKeyboard::kScreenLost, 'y', 'z'};
   const int code = run.Run([](frame::Services& s) {
     s.console.ClearScreen();
     s.console.MoveCursor(12, 34);
@@ -131,6 +131,7 @@ TEST(FatalError, OnTheScreenTheReportStandsBelowTheCursorThenThePrompt) {
   EXPECT_EQ(run.host.keyboard_double.discards, 1);
   EXPECT_GT(run.host.system_double.paused.count(), 0);
   EXPECT_EQ(run.host.keyboard_double.keys, std::deque<int>{'z'});
+  EXPECT_EQ(run.host.display_double.repaints, 1);  // a resize during the wait
   // Restored with the cursor at column 1 below the prompt; no colour was set.
   EXPECT_TRUE(run.host.display_double.restored);
   EXPECT_EQ(run.host.display_double.shown->cursor_row, 16);

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "host/code_page_437.h"
+#include "host/posix_terminal_capabilities.h"
+#include "host/posix_terminal_output.h"
 #include "support/terminal_emulator.h"
 
 namespace {
@@ -27,7 +29,24 @@ struct TerminalKind {
   const char* name;
   int colours;
   bool background_erases;
+  host::TerminalCapabilities (*fixed)() = nullptr;  // a set given in code instead of TERM's entry
 };
+
+// What the emulator reads: the code page 437 characters of a set given in code
+// as UTF-8 (its sequences and text are ASCII, the same either way).
+std::string AsUtf8(const std::string& bytes, const TerminalKind& kind) {
+  if (kind.fixed == nullptr) return bytes;
+  std::string utf8;
+  for (const char byte : bytes) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (code < 0x80) {
+      utf8.push_back(byte);
+    } else {
+      host::AppendUtf8(utf8, host::CodePage437ToUnicode(code));
+    }
+  }
+  return utf8;
+}
 
 // The display writing into a pipe, read back after each frame.
 class DisplayOnPipe {
@@ -38,7 +57,9 @@ class DisplayOnPipe {
     if (pipe(ends_) != 0) throw std::runtime_error("pipe failed");
     fcntl(ends_[1], F_SETPIPE_SZ, 1 << 20);
     fcntl(ends_[0], F_SETFL, O_NONBLOCK);
-    display_ = std::make_unique<host::PosixDisplay>(ends_[1]);
+    output_ = std::make_unique<host::PosixTerminalOutput>(ends_[1]);
+    display_ = std::make_unique<host::PosixDisplay>(
+        kind.fixed != nullptr ? kind.fixed() : host::LoadTerminalCapabilities(ends_[1]), *output_);
   }
   ~DisplayOnPipe() {
     display_.reset();
@@ -62,6 +83,7 @@ class DisplayOnPipe {
     return bytes;
   }
   int ends_[2];
+  std::unique_ptr<host::PosixTerminalOutput> output_;
   std::unique_ptr<host::PosixDisplay> display_;
 };
 
@@ -85,6 +107,8 @@ testing::AssertionResult ShowsMemory(const TerminalEmulator& screen, const Displ
         right = right && shown.foreground == kTerminalColourOf[foreground & 7] && shown.bold == (foreground >= 8);
       }
       if (cell.code != ' ') right = right && shown.blink == ((cell.attribute & 0x80) != 0);
+      // A PC screen would scroll: its last cell is never written.
+      if (kind.fixed != nullptr && row == DisplayMemory::kRows && column == DisplayMemory::kColumns) right = true;
       if (!right) {
         return testing::AssertionFailure()
                << "row " << row << " column " << column << ": code " << int{cell.code} << " attribute "
@@ -136,11 +160,11 @@ TEST_P(DisplayFrames, EveryFrameLeavesEachCellAsTheMemoryHasIt) {
       for (Cell& cell : memory.cells) cell = random_cell();
     }
     if (kind_of_change == 8 && step > 0) {
-      screen.Feed(display.Repaint());  // the memory last presented, all again
+      screen.Feed(AsUtf8(display.Repaint(), kind));  // the memory last presented, all again
     } else {
       memory.cursor_row = pick(1, 25);
       memory.cursor_column = pick(1, 81);
-      screen.Feed(display.Present(memory));
+      screen.Feed(AsUtf8(display.Present(memory), kind));
     }
     ASSERT_TRUE(ShowsMemory(screen, memory, kind)) << "step " << step;
   }
@@ -148,7 +172,8 @@ TEST_P(DisplayFrames, EveryFrameLeavesEachCellAsTheMemoryHasIt) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, DisplayFrames,
                          testing::Values(TerminalKind{"xterm-256color", 256, true}, TerminalKind{"screen", 8, false},
-                                         TerminalKind{"linux", 8, true}),
+                                         TerminalKind{"linux", 8, true},
+                                         TerminalKind{"ansi-bbs", 8, true, host::AnsiBbsCapabilities}),
                          [](const testing::TestParamInfo<TerminalKind>& param) {
                            std::string name = param.param.name;
                            for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

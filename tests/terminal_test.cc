@@ -165,6 +165,36 @@ TEST(Terminal, TheBoardShowsEveryTextAtItsColumnsInItsColours) {
   EXPECT_EQ(program.pane.CaptureText().front(), "");
 }
 
+// A charset with no box lines of its own: the entry's line-drawing set draws
+// the rules where it has one, a "-" where it has none.
+TEST(Terminal, InALatin1LocaleTheRulesComeFromTheLineDrawingSet) {
+  TempDirectory locales;
+  const std::filesystem::path latin1 = locales.path() / "en_US.ISO-8859-1";
+  std::system(("localedef -i en_US -f ISO-8859-1 '" + latin1.string() + "' >/dev/null 2>&1").c_str());
+  ASSERT_TRUE(std::filesystem::exists(latin1 / "LC_CTYPE"));
+  const struct {
+    const char* terminal;
+    const char* rule;
+  } cases[] = {{"screen", "\u2500"}, {"vt100", "\u2500"}, {"ansi-mini", "-"}};
+  for (const auto& [terminal, rule] : cases) {
+    Setting setting;
+    setting.terminal = terminal;
+    setting.locale = "en_US.ISO-8859-1";
+    setting.shell_first = "export LOCPATH='" + locales.path().string() + "';";
+    ProgramInTerminal program(setting);
+    ASSERT_TRUE(program.pane.WaitFor(ShowsQuitLine)) << terminal << program.pane.Dump();
+    EXPECT_EQ(program.pane.CaptureText()[3], "                           Vantrel Quote DOOR Ver. 2.2") << terminal;
+    const testing_host::PaneCells cells = program.pane.CaptureCells();
+    for (int column = 28; column <= 54; ++column) {
+      EXPECT_EQ(cells[4][column - 1].character, rule) << terminal << " column " << column << program.pane.Dump();
+    }
+    EXPECT_EQ(cells[4][54].character, " ") << terminal;
+    program.pane.SendKeys("q");
+    ASSERT_TRUE(program.WaitForExit()) << terminal << program.pane.Dump();
+    EXPECT_TRUE(program.TerminalAsFound()) << terminal;
+  }
+}
+
 // A signal sent while the program waits for its key, and how the shell must see
 // the program end: 0 for the orderly end, else 128 + the signal.
 struct SignalCase {

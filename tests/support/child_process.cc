@@ -84,6 +84,27 @@ ChildOutcome RunProgram(std::string_view input, const std::filesystem::path& wor
       input, working_directory);
 }
 
+ChildOutcome RunProgramWithArguments(const std::vector<std::string>& arguments, std::string_view input,
+                                     const std::filesystem::path& working_directory) {
+  const int error_fd = InputFile({});
+  ChildOutcome outcome = RunInChild(
+      [&arguments, error_fd] {
+        if (dup2(error_fd, STDERR_FILENO) < 0) return 121;
+        std::vector<char*> argv = {const_cast<char*>(QTBOARD_BINARY)};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(QTBOARD_BINARY, argv.data());
+        return 127;
+      },
+      input, working_directory);
+  lseek(error_fd, 0, SEEK_SET);
+  char buffer[4096];
+  for (ssize_t got; (got = read(error_fd, buffer, sizeof buffer)) > 0;)
+    outcome.error_output.append(buffer, static_cast<std::size_t>(got));
+  close(error_fd);
+  return outcome;
+}
+
 ChildOutcome RunProgramInChild(const std::filesystem::path& directory, const frame::ProgramEntry& entry) {
   return RunInChild(
       [&entry] {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/program.h"
 
@@ -17,6 +18,7 @@ struct ChildOutcome {
   int exit_code = -1;
   int signal = 0;  // the signal that ended it, if one did
   long peak_resident_kib = 0;
+  std::string error_output;  // what it wrote to standard error, where that was kept
 };
 
 // Runs `body` in a forked child with standard input reading `input` and standard
@@ -27,6 +29,11 @@ ChildOutcome RunInChild(const std::function<int()>& body, std::string_view input
 
 // Runs the built program the same way.
 ChildOutcome RunProgram(std::string_view input = {}, const std::filesystem::path& working_directory = {});
+
+// Runs the built program with `arguments` after its name the same way, keeping
+// what it writes to standard error too.
+ChildOutcome RunProgramWithArguments(const std::vector<std::string>& arguments, std::string_view input = {},
+                                     const std::filesystem::path& working_directory = {});
 
 // Runs `entry` under frame::RunProgram with the real POSIX host, in a child whose
 // working directory is `directory` and whose standard input is empty.

@@ -56,6 +56,14 @@ bool ProcessProbe::Ignores(int pid, int signal) {
   return ((std::stoull(mask, nullptr, 16) >> (signal - 1)) & 1) != 0;
 }
 
+long ProcessProbe::BlockedIn(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number;
+  in >> number;
+  if (number.empty() || number == "running") return -1;
+  return std::stol(number);
+}
+
 bool PollUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {

@@ -16,6 +16,9 @@ struct ProcessProbe {
   static long BytesRead(int pid);
   // Whether the process ignores `signal` (SigIgn in /proc/PID/status).
   static bool Ignores(int pid, int signal);
+  // The number of the system call the process is blocked in (/proc/PID/syscall);
+  // -1 when it runs or is gone.
+  static long BlockedIn(int pid);
 };
 
 // Polls `ready` every 20 ms until it holds or `limit` passes; false on the timeout.

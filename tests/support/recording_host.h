@@ -40,9 +40,9 @@ class RecordingHost final : public host::Host {
       Note();
       inner_.Flush();
     }
-    std::optional<std::uint8_t> ReadByte() override {
+    host::ByteEvent WaitForByte(const host::TerminalWait& wait) override {
       Note();
-      return inner_.ReadByte();
+      return inner_.WaitForByte(wait);
     }
 
    private:

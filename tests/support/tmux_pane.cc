@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -84,9 +85,28 @@ void ApplySgr(const std::vector<int>& codes, PaneCell& pen) {
 
 }  // namespace
 
+namespace {
+
+// The lines and corners of the VT100 line-drawing set, which tmux marks with
+// SO and SI in a capture.
+std::string LineDrawingCharacter(char letter) {
+  static const std::map<char, std::string> kShown = {{'q', "\u2500"}, {'x', "\u2502"}, {'l', "\u250C"}, {'k', "\u2510"},
+                                                     {'m', "\u2514"}, {'j', "\u2518"}, {'t', "\u251C"}, {'u', "\u2524"},
+                                                     {'v', "\u2534"}, {'w', "\u252C"}, {'n', "\u253C"}};
+  const auto shown = kShown.find(letter);
+  return shown == kShown.end() ? std::string(1, letter) : shown->second;
+}
+
+}  // namespace
+
 std::vector<PaneCell> ParseCapturedLine(const std::string& line, PaneCell& pen) {
   std::vector<PaneCell> cells;
+  bool line_drawing = false;
   for (std::size_t i = 0; i < line.size();) {
+    if (line[i] == '\016' || line[i] == '\017') {
+      line_drawing = line[i++] == '\016';
+      continue;
+    }
     if (line[i] == '\033' && i + 1 < line.size() && line[i + 1] == '[') {
       std::size_t end = i + 2;
       while (end < line.size() && !(line[end] >= 0x40 && line[end] <= 0x7E)) ++end;
@@ -104,7 +124,7 @@ std::vector<PaneCell> ParseCapturedLine(const std::string& line, PaneCell& pen) 
     const auto lead = static_cast<unsigned char>(line[i]);
     const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
     PaneCell cell = pen;
-    cell.character = line.substr(i, length);
+    cell.character = line_drawing && length == 1 ? LineDrawingCharacter(line[i]) : line.substr(i, length);
     cells.push_back(cell);
     i += length;
   }
