@@ -34,6 +34,7 @@ enum Role : std::uint16_t {
   kOctalDigit = 1 << 9,        // 0 to 7
   kBlank = 1 << 10,            // passed over between the characters of a decimal
   kLeadingBlank = 1 << 11,     // passed over before the number
+  kIntegerMark = 1 << 12,      // the type mark of a whole number from -32768 to 32767
 };
 
 struct ByteRule {
@@ -58,6 +59,7 @@ inline constexpr std::array<ByteRule, 256> kRules = [] {
   for (const char c : {'E', 'e', 'D', 'd'}) add(c, kExponentMark);
   for (const char c : {'!', '#', '%', '&'}) add(c, kTypeMark);
   add('&', kAmpersand);
+  add('%', kIntegerMark);
   add('H', kHexadecimalMark);
   add('h', kHexadecimalMark);
   add('O', kOctalMark);
@@ -80,7 +82,7 @@ constexpr bool IsDecimalByte(char byte) { return Is(byte, kDigit | kPoint | kSig
 // run over before its field ends and still surely read.
 constexpr bool IsAmpersandFormByte(char byte) {
   const auto code = static_cast<std::uint8_t>(byte);
-  return code > 0x20 && code < 0x7F && CutOf(byte) == Cut::kKept && byte != '%';
+  return code > 0x20 && code < 0x7F && CutOf(byte) == Cut::kKept && !Is(byte, kIntegerMark);
 }
 
 // Below 10^38 a value is below the largest Single, 3.4 × 10^38, whatever its

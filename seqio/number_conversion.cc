@@ -190,7 +190,9 @@ Conversion ToSingle(const char* stopped, double value) {
 Conversion Finish(const ReadNumber& number) {
   const char* const stopped = number.following_at + (Is(number.following, field_bytes::kTypeMark) ? 1 : 0);
   if (number.value.beyond_double) return {number.following_at, 0, ConversionError::kOverflow};
-  if (number.following == '%' && !number.fits_integer) return {stopped, 0, ConversionError::kTypeMismatch};
+  if (Is(number.following, field_bytes::kIntegerMark) && !number.fits_integer) {
+    return {stopped, 0, ConversionError::kTypeMismatch};
+  }
   if (Is(number.following, field_bytes::kAmpersand) && !number.fits_long_integer) {
     return {stopped, 0, ConversionError::kTypeMismatch};
   }

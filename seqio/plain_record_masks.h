@@ -49,6 +49,7 @@ inline constexpr ByteSet kDecimalBytes{.low = '+', .high = '9', .taken = {',', '
 inline constexpr ByteSet kTerminatorBytes{.added = {',', '\r'}, .added_count = 2};
 inline constexpr ByteSet kSpaces{.added = {' '}, .added_count = 1};
 inline constexpr ByteSet kLineFeeds{.added = {'\n'}, .added_count = 1};
+inline constexpr ByteSet kCarriageReturns{.added = {'\r'}, .added_count = 1};
 inline constexpr ByteSet kMarks{.added = {'e', 'd'}, .added_count = 2, .folded = true};
 inline constexpr ByteSet kAmpersands{.added = {'&'}, .added_count = 1};
 inline constexpr ByteSet kAmpersandFormBytes{.low = ' ' + 1, .high = 0x7E, .taken = {'%', ','}, .taken_count = 2};
@@ -76,6 +77,7 @@ static_assert(Same<kDecimalBytes>(Decimal));
 static_assert(Same<kTerminatorBytes>(Terminator));
 static_assert(Same<kSpaces>([](char c) { return field_bytes::CutOf(c) == Cut::kSpace; }));
 static_assert(Same<kLineFeeds>(LineFeed));
+static_assert(Same<kCarriageReturns>([](char c) { return field_bytes::CutOf(c) == Cut::kCarriageReturn; }));
 static_assert(Same<kMarks>(Plays<field_bytes::kExponentMark>));
 static_assert(Same<kAmpersands>(Plays<field_bytes::kAmpersand>));
 static_assert(Same<kAmpersandFormBytes>(field_bytes::IsAmpersandFormByte));

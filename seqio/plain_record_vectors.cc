@@ -62,7 +62,7 @@ struct Sse2 {
     const __m128i terminator = Test<plain_masks::kTerminatorBytes>(v);
     const __m128i line_feed = Test<plain_masks::kLineFeeds>(v);
     const __m128i known = _mm_or_si128(_mm_or_si128(decimal, terminator), line_feed);
-    const __m128i after_cr = _mm_cmpeq_epi8(Load(at - 1), _mm_set1_epi8('\r'));
+    const __m128i after_cr = Test<plain_masks::kCarriageReturns>(Load(at - 1));
     const __m128i attention =
         _mm_or_si128(_mm_andnot_si128(known, _mm_set1_epi8(-1)), _mm_xor_si128(line_feed, after_cr));
     return {Bits(decimal), Bits(terminator), Bits(Test<plain_masks::kPoints>(v)), Bits(attention)};
@@ -82,8 +82,8 @@ struct Sse2 {
 
   // An LF after no CR, or the byte after a CR that is no LF.
   static std::uint64_t Unpaired(const char* at, int offset) {
-    const __m128i line_feed = _mm_cmpeq_epi8(Load(at + offset), _mm_set1_epi8('\n'));
-    const __m128i after_cr = _mm_cmpeq_epi8(Load(at + offset - 1), _mm_set1_epi8('\r'));
+    const __m128i line_feed = Test<plain_masks::kLineFeeds>(Load(at + offset));
+    const __m128i after_cr = Test<plain_masks::kCarriageReturns>(Load(at + offset - 1));
     return Bits(_mm_xor_si128(line_feed, after_cr)) << offset;
   }
   static std::uint64_t Unpaired(const char* at) {
@@ -140,7 +140,7 @@ struct Avx2 {
     const __m256i terminator = Test<plain_masks::kTerminatorBytes>(v);
     const __m256i line_feed = Test<plain_masks::kLineFeeds>(v);
     const __m256i known = _mm256_or_si256(_mm256_or_si256(decimal, terminator), line_feed);
-    const __m256i after_cr = _mm256_cmpeq_epi8(Load(at - 1), _mm256_set1_epi8('\r'));
+    const __m256i after_cr = Test<plain_masks::kCarriageReturns>(Load(at - 1));
     const __m256i attention =
         _mm256_or_si256(_mm256_andnot_si256(known, _mm256_set1_epi8(-1)), _mm256_xor_si256(line_feed, after_cr));
     return {Bits(decimal), Bits(terminator), Bits(Test<plain_masks::kPoints>(v)), Bits(attention)};
@@ -154,8 +154,8 @@ struct Avx2 {
   }
 
   QTBOARD_AVX2 static std::uint64_t Unpaired(const char* at, int offset) {
-    const __m256i line_feed = _mm256_cmpeq_epi8(Load(at + offset), _mm256_set1_epi8('\n'));
-    const __m256i after_cr = _mm256_cmpeq_epi8(Load(at + offset - 1), _mm256_set1_epi8('\r'));
+    const __m256i line_feed = Test<plain_masks::kLineFeeds>(Load(at + offset));
+    const __m256i after_cr = Test<plain_masks::kCarriageReturns>(Load(at + offset - 1));
     return Bits(_mm256_xor_si256(line_feed, after_cr)) << offset;
   }
   QTBOARD_AVX2 static std::uint64_t Unpaired(const char* at) { return Unpaired(at, 0) | Unpaired(at, 32); }
