@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     host::WriteToStandardError(refusal->line + "\n");
     return frame::kRefusedExitCode;
   }
-  [[maybe_unused]] const frame::DoorSettings& settings = std::get<frame::DoorSettings>(settled);
-  host::PosixHost host;
+  const frame::DoorSettings& settings = std::get<frame::DoorSettings>(settled);
+  host::PosixHost host(settings.connection);
   return frame::RunProgram(host, board::RunEntry);
 }
