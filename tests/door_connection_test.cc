@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "support/process_probe.h"
 #include "support/temp_directory.h"
 #include "support/terminal_emulator.h"
+#include "testing/series_files.h"
 
 namespace {
 
@@ -226,7 +228,8 @@ std::string RowOf(const testing_host::TerminalEmulator& screen, int row) {
 
 TEST(DoorConnection, OverAnsiAFailureShowsItsReportAndKeyPromptAsOnATerminal) {
   TempDirectory directory;
-  for (const char* name : {"TS.ASC", "TB.ASC", "TR.ASC", "ED.ASC", "MB.ASC"}) {
+  // Every series file but the first, SP.ASC.
+  for (const std::string_view name : std::span(testing_host::kSeriesFileNames).subspan(1)) {
     std::filesystem::copy_file(std::filesystem::path(kExamples) / name, directory.path() / name);
   }
   Connection connection;
