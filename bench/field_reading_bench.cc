@@ -5,6 +5,7 @@
 #include "seqio/channels.h"
 #include "testing/fake_host.h"
 #include "testing/quote_file_reading.h"
+#include "testing/series_files.h"
 
 namespace {
 
@@ -17,13 +18,13 @@ std::string RepeatedRecords(std::string_view record, std::size_t bytes) {
 // Reads every record of the file the way the board loads a series.
 void ReadWholeFile(benchmark::State& state, std::string_view record) {
   testing_host::FakeFiles files;
-  files.files["C:\\SP.ASC"] = RepeatedRecords(record, std::size_t{8} << 20);
+  files.files[testing_host::SeriesPath(0)] = RepeatedRecords(record, std::size_t{8} << 20);
   std::size_t fields = 0;
   std::size_t bytes = 0;
   for (auto _ : state) {
     seqio::Channels channels(files);
     float sum = 0;
-    testing_host::ReadQuoteFile(channels, "SP.ASC", 1, [&](float field) {
+    testing_host::ReadQuoteFile(channels, testing_host::kSeriesFileNames[0], 1, [&](float field) {
       sum += field;
       ++fields;
     });

@@ -25,7 +25,9 @@ import termios
 import time
 
 RECORD = "941230,456.35,457.00,455.10,%.2f,1000,2000\r\n"
-SERIES = ["SP.ASC", "TS.ASC", "TB.ASC", "TR.ASC", "ED.ASC", "MB.ASC"]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_series_files import FILE_NAMES as SERIES  # noqa: E402
+
 SPACING = 0.6  # beyond the door's half second between loads
 FIRST_UPDATE_TIMEOUT = 2.0
 

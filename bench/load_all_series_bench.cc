@@ -7,6 +7,7 @@
 #include "seqio/channels.h"
 #include "testing/board_loading.h"
 #include "testing/fake_host.h"
+#include "testing/series_files.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ std::string SeriesFile(std::string_view shape) {
 void LoadSixFiles(benchmark::State& state, std::string_view shape, seqio::Channels::RecordSkipping skipping) {
   const std::string contents = SeriesFile(shape);
   testing_host::FakeFiles files;
-  for (const char* path : {"C:\\SP.ASC", "C:\\TS.ASC", "C:\\TB.ASC", "C:\\TR.ASC", "C:\\ED.ASC", "C:\\MB.ASC"}) {
-    files.files[path] = contents;
-  }
+  for (const std::string& path : testing_host::SeriesPaths()) files.files[path] = contents;
   for (auto _ : state) {
     testing_host::BoardLoad load = testing_host::LoadBoardSeries(files, skipping);
     if (load.error) state.SkipWithError("the load failed");

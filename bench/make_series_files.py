@@ -12,8 +12,22 @@ trailing-comma (eight fields a line, so the records run across the lines).
 import argparse
 import os
 import random
+import re
 
-FILE_NAMES = ["SP.ASC", "TS.ASC", "TB.ASC", "TR.ASC", "ED.ASC", "MB.ASC"]
+
+def series_file_names():
+    """The six file names from the list the tests, benchmarks and fuzz targets share."""
+    header = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "testing", "series_files.h")
+    with open(header) as source:
+        text = source.read()
+    start = text.index("kSeriesFileNames")
+    names = re.findall(r'"([^"]+)"', text[start:text.index(";", start)])
+    if len(names) != 6:
+        raise SystemExit(f"{header}: expected six file names, found {names}")
+    return names
+
+
+FILE_NAMES = series_file_names()
 BARS_PER_DAY = 392  # minute bars of one session, in sevens
 DISTINCT_BARS = 1 << 16  # the walk repeats after this many bars, each time on later dates
 

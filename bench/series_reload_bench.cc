@@ -10,10 +10,9 @@
 #include "seqio/channels.h"
 #include "testing/fake_host.h"
 #include "testing/fake_series_watcher.h"
+#include "testing/series_files.h"
 
 namespace {
-
-constexpr const char* kPaths[] = {"C:\\SP.ASC", "C:\\TS.ASC", "C:\\TB.ASC", "C:\\TR.ASC", "C:\\ED.ASC", "C:\\MB.ASC"};
 
 long PeakResidentKib() {
   rusage usage{};
@@ -26,7 +25,7 @@ void WriteSeries(testing_host::FakeFiles& files, int records, int close) {
   std::string contents;
   for (int n = 0; n < records; ++n) contents += "940615,98.50,98.75,98.25,98.60,1234,5678\r\n";
   contents += "940616,98.50,98.75,98.25," + std::to_string(close) + ",1234,5678\r\n";
-  for (const char* path : kPaths) files.files[path] = contents;
+  for (const std::string& path : testing_host::SeriesPaths()) files.files[path] = contents;
 }
 
 // A reload that changes a close price each time and draws the board again from

@@ -1,6 +1,7 @@
 #include "board/board_driver.h"
 
 #include "base/ascii.h"
+#include "board/call_sites.h"
 #include "board/draw_board.h"
 #include "board/price_scaling.h"
 #include "board/procedure_calls.h"
@@ -10,39 +11,39 @@
 
 namespace board {
 namespace {
-using Calls = CallsFrom<PartOf(__FILE__)>;
 
-void WaitForQuit(Calls calls, QuitKeyWait& keys) {
+using Sites = CallSites;
+
+void WaitForQuit(ProcedureCalls& calls, QuitKeyWait& keys) {
   console::Text last_key;
   do {
-    calls.SetColor(15);
-    calls.MoveCursor(20, 1);
-    calls.WriteText(kQuitLine, console::Ending::kEndOfLine);
-    const std::optional<console::Text> key = calls.ReadKey(keys);
+    calls.SetColor(Sites::kQuitLineColor, 15);
+    calls.MoveCursor(Sites::kQuitLinePlace, 20, 1);
+    calls.WriteText(Sites::kQuitLine, kQuitLine, console::Ending::kEndOfLine);
+    const std::optional<console::Text> key = calls.ReadKey(Sites::kQuitKey, keys);
     if (!key) return;  // a time limit ran out: the end as after Q
     last_key = base::ToUpper(*key);
   } while (!console::TextEquals(last_key, "Q"));
 }
 
 void EndAfterTheDriver(frame::Services& services) {
-  ProcedureCalls procedure(services);
-  Calls(procedure).ClearScreen();
+  ProcedureCalls(services).ClearScreen(Sites::kClearAtTheEnd);
   base::EndProgram();
 }
+
 }  // namespace
 
 void RunBoardDriver(frame::Services& services, QuitKeyWait& keys) {
-  ProcedureCalls procedure(services);
-  Calls calls(procedure);
+  ProcedureCalls calls(services);
   Quotes quotes;
-  calls.ClearScreen();
-  calls.MoveCursor(12, 34);
-  LoadAllSeries(procedure, quotes);
+  calls.ClearScreen(Sites::kClearForLoading);
+  calls.MoveCursor(Sites::kCursorWhileLoading, 12, 34);
+  LoadAllSeries(calls, quotes);
   ScalePrices(quotes);
-  DrawBoard(procedure, quotes);
+  DrawBoard(calls, quotes);
   keys.BoardDrawn(quotes);
   WaitForQuit(calls, keys);
-  calls.SetColor(7, 0, 0);
+  calls.SetColor(Sites::kColorsAtTheEnd, 7, 0, 0);
 }
 
 void RunBoardDriver(frame::Services& services) {

@@ -8,6 +8,6 @@ namespace board {
 // Draws the whole quote board from the scaled series: titles, rules, the four
 // price rows and the date row. Where each value lands follows from the placement
 // rules alone.
-void DrawBoard(CallsFrom<PartOf("board/draw_board.cc")> calls, const Quotes& quotes);
+void DrawBoard(ProcedureCalls& calls, const Quotes& quotes);
 
 }  // namespace board

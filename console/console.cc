@@ -52,16 +52,15 @@ void Console::MoveCursor(std::optional<int> row, std::optional<int> column) {
 void Console::WriteText(std::string_view text, Ending ending) { WriteItem(text, /*fit_line=*/true, ending); }
 
 void Console::WriteItem(std::string_view text, bool fit_line, Ending ending) {
-  statement_open_ = true;
   if (fit_line) ApplyLineFit(text.size());
   ShowText(text);
   FinishItem(ending);
 }
 
-void Console::EndOutput() { statement_open_ = false; }
+// A pattern is passed with each number, so the end of a statement leaves nothing to drop.
+void Console::EndOutput() {}
 
 void Console::WriteSpaces(int count) {
-  statement_open_ = true;
   if (count < 0) return;
   for (int i = 0; i < count % Screen::kWidth; ++i) route_->Show(' ');
 }
@@ -165,7 +164,6 @@ void Console::FinishItem(Ending ending) {
       break;
     case Ending::kEndOfLine:
       route_->EndLine();
-      statement_open_ = false;
       break;
   }
 }

@@ -80,7 +80,6 @@ class Console {
   int border() const { return border_; }
   std::uint8_t attribute() const { return attribute_; }
   int output_column() const { return route_->Column(); }
-  bool statement_open() const { return statement_open_; }
 
  private:
   KeyWaitEnd WaitOnKeyboard(const host::TerminalWait& wait);
@@ -99,7 +98,6 @@ class Console {
   int border_ = 0;
   std::uint8_t attribute_ = 7;
   std::unique_ptr<OutputRoute> route_;
-  bool statement_open_ = false;
 };
 
 }  // namespace console

@@ -12,13 +12,14 @@
 #include "seqio/channels.h"
 #include "testing/fake_host.h"
 #include "testing/quote_file_reading.h"
+#include "testing/series_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   testing_host::FakeFiles files;
-  files.files["C:\\SP.ASC"].assign(reinterpret_cast<const char*>(data), size);
+  files.files[testing_host::SeriesPath(0)].assign(reinterpret_cast<const char*>(data), size);
   seqio::Channels channels(files);
   try {
-    testing_host::ReadQuoteFile(channels, "SP.ASC", 1, [](float) {});
+    testing_host::ReadQuoteFile(channels, testing_host::kSeriesFileNames[0], 1, [](float) {});
   } catch (const base::RunTimeError& error) {
     using base::ErrorNumber;
     if (error.number != base::NumberOf(ErrorNumber::kOverflow) &&

@@ -3,8 +3,10 @@
 // error at the same address, the same host reads and the same bits in every field.
 // Each file is also read field by field both ways a field can be read, cut and
 // converted in one pass over the buffered bytes or cut a byte at a time and then
-// converted: the same values, errors and host reads again; and every field that
-// the record scan takes for sure must read without error and end where it said.
+// converted: the same values, errors and host reads again; every field that the
+// record scan takes for sure must read without error and end where it said; and
+// every form of the scan for plain records must pass over what the one a byte at
+// a time does, never more than the scan a field at a time would.
 // The input holds the files one after another, split at "\xFE\xFF"; its first byte
 // sets how many bytes each host read returns, so records straddle the reads.
 //
@@ -29,16 +31,15 @@
 #include "seqio/field_reader.h"
 #include "seqio/field_text.h"
 #include "seqio/number_conversion.h"
+#include "seqio/plain_records.h"
 #include "seqio/read_block.h"
+#include "seqio/record_runs.h"
 #include "seqio/safe_fields.h"
-#include "seqio/superseded_records.h"
 #include "testing/board_loading.h"
 #include "testing/fake_host.h"
+#include "testing/series_files.h"
 
 namespace {
-
-constexpr std::array<const char*, 6> kPaths{"C:\\SP.ASC", "C:\\TS.ASC", "C:\\TB.ASC",
-                                            "C:\\TR.ASC", "C:\\ED.ASC", "C:\\MB.ASC"};
 
 struct Loaded {
   std::optional<base::RunTimeError> error;
@@ -50,7 +51,8 @@ Loaded Load(const std::vector<std::string_view>& contents, std::size_t read_size
             seqio::Channels::RecordSkipping skipping) {
   // A file the input does not reach is missing.
   testing_host::FakeFiles files;
-  for (std::size_t file = 0; file < contents.size(); ++file) files.files[kPaths[file]] = contents[file];
+  for (std::size_t file = 0; file < contents.size(); ++file)
+    files.files[testing_host::SeriesPath(file)] = contents[file];
   files.largest_read = read_size;
   const testing_host::BoardLoad load = testing_host::LoadBoardSeries(files, skipping);
   const board::Quotes& quotes = load.quotes;
@@ -133,6 +135,21 @@ void CheckSafeFields(std::string_view file) {
   }
 }
 
+// The scans for plain records of `file`, held to each other and to the safe fields.
+void CheckPlainScans(std::string_view file) {
+  for (int fields = 1; fields <= 8; ++fields) {
+    const std::size_t plain = seqio::SupersededPlainRecordsLength(file, fields, seqio::PlainScan::kByteAtATime);
+    for (const seqio::PlainScan scan : seqio::PlainScansHere()) {
+      if (seqio::SupersededPlainRecordsLength(file, fields, scan) != plain) std::abort();
+    }
+    const std::size_t safe = seqio::LastRecordOfRun(0, [&](std::size_t at) {
+      for (int field = 0; field < fields && at != seqio::kNoWholeRecord; ++field) at = seqio::SafeFieldEnd(file, at);
+      return at;
+    });
+    if (plain > safe) std::abort();
+  }
+}
+
 bool SameError(const std::optional<base::RunTimeError>& a, const std::optional<base::RunTimeError>& b) {
   if (a.has_value() != b.has_value()) return false;
   return !a || (a->number == b->number && a->location == b->location);
@@ -146,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t read_size = (data[0] & 0x7F) == 0 ? std::size_t{1} << 20 : data[0] & 0x7Fu;
   std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::vector<std::string_view> contents;
-  for (std::size_t split; contents.size() < kPaths.size() - 1 && (split = input.find("\xFE\xFF")) != input.npos;) {
+  for (std::size_t split;
+       contents.size() < testing_host::kSeriesFileNames.size() - 1 && (split = input.find("\xFE\xFF")) != input.npos;) {
     contents.push_back(input.substr(0, split));
     input.remove_prefix(split + 2);
   }
@@ -164,13 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
     if (file.size() < seqio::ReadBlock::kHostReadSize) CheckSafeFields(file);
-    // The vector scan and the byte-at-a-time scan of the same bytes agree.
-    for (int fields = 1; fields <= 8; ++fields) {
-      if (seqio::SupersededPlainRecordsLength(file, fields) !=
-          seqio::SupersededPlainRecordsLengthByteAtATime(file, fields)) {
-        std::abort();
-      }
-    }
+    CheckPlainScans(file);
   }
   return 0;
 }

@@ -4,7 +4,18 @@
 
 namespace host {
 
-PosixHost::PosixHost() : terminal_(STDIN_FILENO, STDOUT_FILENO), standard_(terminal_) {}
+namespace {
+
+bool OnStandardHandles(const CallerConnection& connection) {
+  return connection.kind == CallerConnection::Kind::kStandardHandles;
+}
+
+}  // namespace
+
+PosixHost::PosixHost(const CallerConnection& connection)
+    : terminal_(OnStandardHandles(connection) ? STDIN_FILENO : connection.descriptor,
+                OnStandardHandles(connection) ? STDOUT_FILENO : connection.descriptor, connection),
+      standard_(terminal_) {}
 
 Display& PosixHost::OpenDisplay() {
   if (!display_) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "host/caller_connection.h"
 #include "host/host.h"
 #include "host/posix_display.h"
 #include "host/posix_files.h"
@@ -12,12 +13,14 @@
 
 namespace host {
 
-// The real host, on standard input and output. Each part is put back after
-// the parts that use it: the keyboard and display first, the caller's
-// terminal and its signals last.
+// The real host, on the caller's connection: standard input and output
+// unless the host named a line of the caller's own, whose descriptor is then
+// input and output both (standard input and output are not used). Each part is
+// put back after the parts that use it: the keyboard and display first, the
+// caller's terminal and its signals last.
 class PosixHost final : public Host {
  public:
-  PosixHost();
+  explicit PosixHost(const CallerConnection& connection = {});
 
   System& system() override { return system_; }
   StandardHandles& standard_handles() override { return standard_; }

@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include "host/posix_locale.h"
-
 namespace host {
 namespace {
 
@@ -12,7 +10,7 @@ constexpr std::chrono::milliseconds kEscapeTimeout{50};
 
 }  // namespace
 
-PosixKeyboard::PosixKeyboard(PosixTerminal& terminal) : terminal_(terminal), decoder_(LocaleIsUtf8()) {
+PosixKeyboard::PosixKeyboard(PosixTerminal& terminal) : terminal_(terminal), decoder_(terminal.InputIsUtf8()) {
   terminal_.EnterRawMode();
 }
 

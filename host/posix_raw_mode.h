@@ -13,8 +13,10 @@ namespace host {
 // put them back, and put back at the end.
 class RawMode {
  public:
-  // Changes nothing when `fd` is no terminal.
-  RawMode(TerminalGuard& guard, int fd);
+  // Changes nothing when `fd` is no terminal. With `raw_output` the bytes
+  // written go out as they are too: a line of its own (a serial line) carries
+  // exactly what the door sends, its line ends included.
+  RawMode(TerminalGuard& guard, int fd, bool raw_output = false);
   ~RawMode() { Leave(); }
   RawMode(const RawMode&) = delete;
   RawMode& operator=(const RawMode&) = delete;

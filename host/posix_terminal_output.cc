@@ -25,7 +25,7 @@ long MillisecondsSince(const timespec& start) {
 
 void PosixTerminalOutput::Write(std::string_view bytes) {
   if (!hurried_) {
-    WriteAll(fd_, bytes);
+    if (!WriteAll(fd_, bytes)) failed_ = true;
     return;
   }
   const auto left =
@@ -52,7 +52,7 @@ void PosixTerminalOutput::HurryUp() {
   give_up_at_ = std::chrono::steady_clock::now() + kPatienceAtTheEnd;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
@@ -62,9 +62,10 @@ void WriteAll(int fd, std::string_view bytes) {
       }
       continue;
     }
-    if (written <= 0) return;
+    if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
 }
 
 std::size_t WriteWithin(int fd, const char* bytes, std::size_t length, int patience_ms) {

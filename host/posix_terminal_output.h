@@ -22,6 +22,8 @@ class PosixTerminalOutput final : public TerminalOutput {
   int fd() const { return fd_; }
   // Gives up quietly on an error such as a caller who hung up.
   void Write(std::string_view bytes) override;
+  // Whether a write has failed: on a line of the caller's own, a hang-up.
+  bool failed() const { return failed_; }
   TerminalGeometry Measure() override;
   // From now on writes wait at most what is left of kPatienceAtTheEnd.
   void HurryUp();
@@ -29,12 +31,13 @@ class PosixTerminalOutput final : public TerminalOutput {
  private:
   int fd_;
   bool hurried_ = false;
+  bool failed_ = false;
   std::chrono::steady_clock::time_point give_up_at_{};
 };
 
 // Writes all of `bytes` to `fd`, retrying after signals and waiting while a
-// non-blocking `fd` is full; gives up quietly on an error.
-void WriteAll(int fd, std::string_view bytes);
+// non-blocking `fd` is full; gives up on an error, and then says false.
+bool WriteAll(int fd, std::string_view bytes);
 
 // Writes what `fd` takes of `length` bytes within `patience_ms`, never waiting
 // longer: a blocking descriptor is made non-blocking for the call and put back.

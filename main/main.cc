@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     return frame::kRefusedExitCode;
   }
   const frame::DoorSettings& settings = std::get<frame::DoorSettings>(settled);
-  host::PosixHost host;
+  host::PosixHost host(settings.connection);
   // The route is known once the host is: still nothing has been drawn.
   if (const auto refusal = frame::RouteRefusal(settings, host.standard_handles().OutputIsTerminal())) {
     host::WriteToStandardError(refusal->line + "\n");

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "seqio/field_bytes.h"
+
 namespace seqio {
 
 // The part of a field that its conversion can look at. A field may be of any
@@ -19,7 +21,7 @@ class FieldText {
   void Clear() { size_ = 0; }
 
   void Append(std::uint8_t byte) {
-    if (size_ == 0 && (byte == '\t' || byte == '\n')) return;
+    if (size_ == 0 && field_bytes::Is(static_cast<char>(byte), field_bytes::kLeadingBlank)) return;
     if (size_ < bytes_.size()) bytes_[size_++] = static_cast<char>(byte);
   }
 

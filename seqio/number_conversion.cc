@@ -12,8 +12,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "base/ascii.h"
 #include "seqio/decimal_value.h"
+#include "seqio/field_bytes.h"
 #include "seqio/field_text.h"
 
 namespace seqio {
@@ -26,20 +26,16 @@ constexpr int kExponentCeiling = 100000;
 // Halfway between the largest Single and the next power of two: rounds away to infinity.
 constexpr double kSingleOverflow = 0x1.ffffffp127;
 
-bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// `c` is a character or kNoCharacter.
+bool Is(int c, std::uint16_t roles) { return c != kNoCharacter && field_bytes::Is(static_cast<char>(c), roles); }
 
-bool IsDecimalDigit(int c) { return static_cast<unsigned>(c - '0') < 10; }
-
-bool IsTypeMark(int c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
+bool IsDecimalDigit(int c) { return Is(c, field_bytes::kDigit); }
 
 // The value of `c` as a digit of `base` (8 or 16), or -1.
 int DigitValue(char c, unsigned base) {
-  if (c >= '0' && c <= '7') return c - '0';
-  if (base == 8) return -1;
-  if (c == '8' || c == '9') return c - '0';
-  const char upper = base::ToUpper(c);
-  if (upper >= 'A' && upper <= 'F') return upper - 'A' + 10;
-  return -1;
+  if (!Is(c, base == 8 ? field_bytes::kOctalDigit : field_bytes::kHexadecimalDigit)) return -1;
+  if (Is(c, field_bytes::kDigit)) return c - '0';
+  return (c | 0x20) - 'a' + 10;
 }
 
 // A number as read: its value, the character after it and where that stands, and
@@ -55,16 +51,16 @@ struct ReadNumber {
 ReadNumber ReadAmpersandForm(std::string_view text) {
   std::size_t prefix = 1;
   unsigned base = 8;
-  if (text.size() > 1 && base::ToUpper(text[1]) == 'H') {
+  if (text.size() > 1 && Is(text[1], field_bytes::kHexadecimalMark)) {
     prefix = 2;
     base = 16;
-  } else if (text.size() > 1 && base::ToUpper(text[1]) == 'O') {
+  } else if (text.size() > 1 && Is(text[1], field_bytes::kOctalMark)) {
     prefix = 2;
   }
   const std::string_view examined = text.substr(prefix, FieldText::kExamined);
   std::size_t at = 0;
   bool negative = false;
-  if (at < examined.size() && (examined[at] == '+' || examined[at] == '-')) negative = examined[at++] == '-';
+  if (at < examined.size() && Is(examined[at], field_bytes::kSign)) negative = examined[at++] == '-';
   std::uint32_t bits = 0;
   for (; at < examined.size(); ++at) {
     const int digit = DigitValue(examined[at], base);
@@ -76,7 +72,7 @@ ReadNumber ReadAmpersandForm(std::string_view text) {
   ReadNumber number;
   number.following = at < examined.size() ? examined[at] : kNoCharacter;
   number.following_at = examined.data() + at;
-  const bool short_form = (bits >> 16) == 0 && number.following != '&';
+  const bool short_form = (bits >> 16) == 0 && !Is(number.following, field_bytes::kAmpersand);
   const std::int32_t value =
       short_form ? std::int32_t{static_cast<std::int16_t>(bits)} : static_cast<std::int32_t>(bits);
   number.value = {static_cast<double>(value), false};
@@ -91,7 +87,7 @@ class DecimalScanner {
   explicit DecimalScanner(std::string_view text) : text_(text.substr(0, FieldText::kExamined)) {}
 
   int Peek() {
-    while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
+    while (at_ < text_.size() && Is(text_[at_], field_bytes::kBlank)) ++at_;
     return at_ < text_.size() ? text_[at_] : kNoCharacter;
   }
   void Skip() { ++at_; }
@@ -129,7 +125,7 @@ struct Significand {
 
 bool ReadSign(DecimalScanner& scanner) {
   const int c = scanner.Peek();
-  if (c != '+' && c != '-') return false;
+  if (!Is(c, field_bytes::kSign)) return false;
   scanner.Skip();
   return c == '-';
 }
@@ -159,8 +155,8 @@ ReadNumber ReadDecimalForm(std::string_view text) {
   Significand significand;
   bool point = false;
   int c = scanner.Peek();
-  for (; IsDecimalDigit(c) || (c == '.' && !point); c = scanner.Peek()) {
-    if (c == '.') {
+  for (; IsDecimalDigit(c) || (Is(c, field_bytes::kPoint) && !point); c = scanner.Peek()) {
+    if (Is(c, field_bytes::kPoint)) {
       point = true;
     } else {
       significand.Add(c - '0', point);
@@ -168,8 +164,7 @@ ReadNumber ReadDecimalForm(std::string_view text) {
     scanner.Skip();
   }
   int exponent = 0;
-  const bool exponent_written =
-      base::ToUpper(static_cast<char>(c)) == 'E' || base::ToUpper(static_cast<char>(c)) == 'D';
+  const bool exponent_written = Is(c, field_bytes::kExponentMark);
   if (exponent_written) {
     scanner.Skip();
     exponent = ReadExponent(scanner);
@@ -193,10 +188,14 @@ Conversion ToSingle(const char* stopped, double value) {
 
 // A value beyond the largest double fails before its type mark is looked at.
 Conversion Finish(const ReadNumber& number) {
-  const char* const stopped = number.following_at + (IsTypeMark(number.following) ? 1 : 0);
+  const char* const stopped = number.following_at + (Is(number.following, field_bytes::kTypeMark) ? 1 : 0);
   if (number.value.beyond_double) return {number.following_at, 0, ConversionError::kOverflow};
-  if (number.following == '%' && !number.fits_integer) return {stopped, 0, ConversionError::kTypeMismatch};
-  if (number.following == '&' && !number.fits_long_integer) return {stopped, 0, ConversionError::kTypeMismatch};
+  if (Is(number.following, field_bytes::kIntegerMark) && !number.fits_integer) {
+    return {stopped, 0, ConversionError::kTypeMismatch};
+  }
+  if (Is(number.following, field_bytes::kAmpersand) && !number.fits_long_integer) {
+    return {stopped, 0, ConversionError::kTypeMismatch};
+  }
   return ToSingle(stopped, number.value.value);
 }
 
@@ -240,6 +239,13 @@ constexpr std::array<std::uint64_t, 16> kIntegerPowersOfTen = [] {
 
 constexpr std::ptrdiff_t kShortDecimalReach = 32;  // bytes from its start that ReadShortDecimal may read
 
+// The vector tests below take the digits for the bytes from '0' to '9' and the
+// point for '.'.
+static_assert(field_bytes::SameBytes([](std::uint8_t b) { return b >= '0' && b <= '9'; },
+                                     [](char c) { return field_bytes::Is(c, field_bytes::kDigit); }));
+static_assert(field_bytes::SameBytes([](std::uint8_t b) { return b == '.'; },
+                                     [](char c) { return field_bytes::Is(c, field_bytes::kPoint); }));
+
 // Nothing when the digits may run on past the 16 bytes.
 std::optional<ShortDecimal> ReadShortDecimal(const char* at) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -265,8 +271,9 @@ std::optional<ShortDecimal> ReadShortDecimal(const char* at) {
 }  // namespace
 
 Conversion ConvertField(std::string_view field) {
-  field.remove_prefix(std::min(field.find_first_not_of(" \t\n"), field.size()));
-  return Finish(field.starts_with('&') ? ReadAmpersandForm(field) : ReadDecimalForm(field));
+  while (!field.empty() && Is(field.front(), field_bytes::kLeadingBlank)) field.remove_prefix(1);
+  return Finish(!field.empty() && Is(field.front(), field_bytes::kAmpersand) ? ReadAmpersandForm(field)
+                                                                             : ReadDecimalForm(field));
 }
 
 Conversion ConvertPlainDecimal(std::string_view text) {
@@ -274,7 +281,7 @@ Conversion ConvertPlainDecimal(std::string_view text) {
   const char* at = examined.data();
   const char* const end = at + examined.size();
   bool negative = false;
-  if (at < end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+  if (at < end && Is(*at, field_bytes::kSign)) negative = *at++ == '-';
 #if defined(__SSE2__)
   if (end - at >= kShortDecimalReach) [[likely]] {
     if (const std::optional<ShortDecimal> short_decimal = ReadShortDecimal(at)) {
@@ -296,7 +303,7 @@ Conversion ConvertPlainDecimal(std::string_view text) {
       ++significand.exponent;
     }
   }
-  if (at < end && *at == '.') {
+  if (at < end && Is(*at, field_bytes::kPoint)) {
     ++at;
     if (significand.count == 0) {
       for (; at < end && *at == '0'; ++at) --significand.exponent;

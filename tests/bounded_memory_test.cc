@@ -5,6 +5,7 @@
 
 #include "support/child_process.h"
 #include "support/temp_directory.h"
+#include "testing/series_files.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr std::size_t kMebibyte = std::size_t{1} << 20;
 constexpr long kAllowedGrowthKib = 4 * 1024;
 
 void WriteSeriesFiles(const testing_host::TempDirectory& drive) {
-  for (const char* name : {"SP.ASC", "TS.ASC", "TB.ASC", "TR.ASC", "ED.ASC", "MB.ASC"}) {
+  for (const std::string_view name : testing_host::kSeriesFileNames) {
     drive.Write(name, "940615,98.50,98.75,98.25,98.60,1234,5678\r\n");
   }
 }

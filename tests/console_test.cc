@@ -396,17 +396,25 @@ TEST(StandardOutputRoute, NothingWrapsButLineFitUsesTheOutputColumn) {
   EXPECT_EQ(c.host.standard_double.output, std::string(100, 'a') + "   \r\nb");
 }
 
-TEST(OutputStatement, EndsWithAnEndOfLineOrEndOutput) {
-  ConsoleOnScreen c;
-  EXPECT_FALSE(c.console.statement_open());
-  c.console.WriteText("x", Ending::kNextZone);
-  EXPECT_TRUE(c.console.statement_open());
-  c.console.EndOutput();
-  EXPECT_FALSE(c.console.statement_open());
-  EXPECT_EQ(c.Cursor(), std::make_pair(1, 15));
-  c.console.WriteSpaces(2);
-  c.console.WriteText("", Ending::kEndOfLine);
-  EXPECT_FALSE(c.console.statement_open());
+// Ending a statement writes nothing and leaves the cursor; what follows goes on
+// from there, on the screen and on standard output alike.
+TEST(OutputStatement, EndOutputWritesNothingAndLeavesTheCursor) {
+  for (const bool on_screen : {true, false}) {
+    SCOPED_TRACE(on_screen ? "screen" : "standard output");
+    ConsoleOnScreen c(on_screen);
+    c.console.WriteText("x", Ending::kNextZone);
+    c.console.EndOutput();
+    EXPECT_EQ(c.console.output_column(), 15);
+    c.console.EndOutput();
+    c.console.WriteText("y", Ending::kEndOfLine);
+    c.console.Flush();
+    if (on_screen) {
+      EXPECT_EQ(c.Row(1), "x             y" + std::string(65, ' '));
+      EXPECT_EQ(c.Cursor(), std::make_pair(2, 1));
+    } else {
+      EXPECT_EQ(c.host.standard_double.output, "x             y\r\n");
+    }
+  }
 }
 
 }  // namespace

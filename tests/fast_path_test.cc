@@ -12,11 +12,13 @@
 #include "base/run_time_error.h"
 #include "board/quotes.h"
 #include "seqio/channels.h"
+#include "seqio/plain_records.h"
 #include "seqio/read_block.h"
 #include "seqio/superseded_records.h"
 #include "support/channel_reading.h"
 #include "testing/board_loading.h"
 #include "testing/fake_host.h"
+#include "testing/series_files.h"
 
 namespace {
 
@@ -56,10 +58,8 @@ struct Loaded {
 
 Loaded LoadWith(const std::string& sp_contents, Skipping skipping) {
   testing_host::FakeFiles files;
-  for (const char* path : {"C:\\TS.ASC", "C:\\TB.ASC", "C:\\TR.ASC", "C:\\ED.ASC", "C:\\MB.ASC"}) {
-    files.files[path] = Record(1) + Record(2);
-  }
-  files.files["C:\\SP.ASC"] = sp_contents;
+  for (const std::string& path : testing_host::SeriesPaths()) files.files[path] = Record(1) + Record(2);
+  files.files[testing_host::SeriesPath(0)] = sp_contents;
   const testing_host::BoardLoad load = testing_host::LoadBoardSeries(files, skipping);
   Loaded loaded;
   if (load.error) {
@@ -161,7 +161,7 @@ TEST(FastPath, LoadsEveryRecordOnItsEdgesAsTheExactPathDoes) {
 struct SkipCase {
   const char* name;
   std::string bytes;
-  std::size_t plain_passed_over;  // by the scan for plain records alone
+  std::size_t plain_passed_over;  // by the scan for plain records alone, in each of its forms
   std::size_t passed_over;        // by the whole scan
 };
 
@@ -182,7 +182,9 @@ TEST(SupersededRecords, PassesOverOnlyRecordsThatAWholeSafeOneFollows) {
       {"a field of 39 bytes across a 64-byte chunk",
        record + record + record + "1,2,3," + std::string(39, '4') + ",5,6,7\r\n" + record, 30, 30},
       {"38 digits before the point and many after",
-       record + "1,2,3," + std::string(38, '4') + "." + std::string(60, '4') + ",5,6,7\r\n" + record, 0, 128},
+       record + "1,2,3," + std::string(38, '4') + "." + std::string(60, '4') + ",5,6,7\r\n" + record, 128, 128},
+      {"39 bytes before the point, a sign among them",
+       record + "1,2,3,-" + std::string(38, '4') + "." + std::string(60, '4') + ",5,6,7\r\n" + record, 0, 129},
       {"empty fields", ",,,,,,\r\n,,,,,,,,,,,,,\r\n", 15, 15},
       {"a lone LF", record + "1,2,3,4,5,6,7\n" + record + record, 0, 0},
       {"a lone CR", record + "1,2,3,4,5,6,7\r" + record + record, 0, 0},
@@ -195,12 +197,26 @@ TEST(SupersededRecords, PassesOverOnlyRecordsThatAWholeSafeOneFollows) {
       {"spaces and then a CR without its LF", record + "1,2,3,4,5,6,7 \r" + record + record, 0, 0},
       {"a tab", record + "\t" + record, 0, 0},
       {"a NUL", record + std::string(1, '\0') + record, 0, 0},
-      {"an exponent", record + "1E2,2,3,4,5,6,7\r\n", 0, 15},
+      {"an exponent", record + "1E2,2,3,4,5,6,7\r\n", 15, 15},
+      {"exponents of one digit after zeros and signs", record + "1E,2e-,3D+0,4d-05,5E+09,6e000,7\r\n", 15, 15},
+      {"an exponent after 29 decimal bytes", record + "-" + std::string(28, '1') + "E9,2,3,4,5,6,7\r\n", 15, 15},
+      {"an exponent after 30", record + "-" + std::string(29, '1') + "E9,2,3,4,5,6,7\r\n", 0, 15},
+      {"an exponent after 30 across a 64-byte chunk",
+       record + record + record + "1,2,3,4,5," + std::string(30, '1') + "E0,7\r\n" + record, 30, 91},
       {"an exponent that keeps the value below 10^38", record + "12.5E+36,2,3,4,5,6,7\r\n", 0, 15},
       {"an exponent that may not", record + "12.5E+37,2,3,4,5,6,7\r\n", 0, 0},
       {"a negative exponent", record + "9e-999,2,3,4,5,6,7\r\n", 0, 15},
-      {"an exponent of four digits", record + "9e-0001,2,3,4,5,6,7\r\n", 0, 0},
-      {"ampersand forms", record + "&HFFFF&,&o17,3,4,5,6,&777\r\n", 0, 15},
+      {"an exponent of four digits", record + "9e-1000,2,3,4,5,6,7\r\n", 0, 0},
+      {"an exponent of four digits, three of them zeros", record + "9e+0001,2,3,4,5,6,7\r\n", 15, 15},
+      {"a point in an exponent", record + "9e1.5,2,3,4,5,6,7\r\n", 0, 0},
+      {"a sign after an exponent's digit", record + "9e1-5,2,3,4,5,6,7\r\n", 0, 0},
+      {"two exponent marks", record + "9e1e1,2,3,4,5,6,7\r\n", 0, 0},
+      {"ampersand forms", record + "&HFFFF&,&o17,3,4,5,6,&777\r\n", 15, 15},
+      {"ampersand forms with exponent marks and signs", record + "&HE5,&HDE-5,&+Ee,4,5,6,&\r\n", 15, 15},
+      {"an ampersand after a number", record + "1&,2,3,4,5,6,7\r\n", 0, 0},
+      {"an ampersand form across a 64-byte chunk",
+       record + record + record + "1,2,3,4,5,6,&H" + std::string(40, 'E') + "\r\n" + record, 101, 101},
+      {"a letter that no ampersand form holds", record + "H1,2,3,4,5,6,7\r\n", 0, 0},
       {"an ampersand form with a percent sign", record + "&HFFFF%,2,3,4,5,6,7\r\n", 0, 0},
       {"a type mark", record + "1%,2,3,4,5,6,7\r\n", 0, 0},
       {"a byte from 0x80 on", record + "\xB9,2,3,4,5,6,7\r\n", 0, 0},
@@ -208,8 +224,10 @@ TEST(SupersededRecords, PassesOverOnlyRecordsThatAWholeSafeOneFollows) {
   };
   for (const SkipCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(seqio::SupersededPlainRecordsLength(c.bytes, 7), c.plain_passed_over);
-    EXPECT_EQ(seqio::SupersededPlainRecordsLengthByteAtATime(c.bytes, 7), c.plain_passed_over);
+    for (const seqio::PlainScan scan : seqio::PlainScansHere()) {
+      EXPECT_EQ(seqio::SupersededPlainRecordsLength(c.bytes, 7, scan), c.plain_passed_over)
+          << "form " << static_cast<int>(scan);
+    }
     EXPECT_EQ(seqio::SupersededRecordsLength(c.bytes, 7), c.passed_over);
   }
 }

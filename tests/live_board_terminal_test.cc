@@ -23,6 +23,7 @@
 #include "support/temp_directory.h"
 #include "support/terminal_emulator.h"
 #include "support/tmux_pane.h"
+#include "testing/series_files.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -50,7 +51,6 @@ using testing_host::TmuxPane;
 
 const std::string kRecord = "941230,456.35,457.00,455.10,456.20,1000,2000\r\n";
 const std::string kNewRecord = "941231,457.35,458.00,456.10,457.25,1100,2100\r\n";
-const std::vector<std::string> kSeriesFiles{"SP.ASC", "TS.ASC", "TB.ASC", "TR.ASC", "ED.ASC", "MB.ASC"};
 const std::vector<std::string> kEnvironment{"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
 constexpr int kValueColumns[6] = {23, 32, 41, 50, 59, 69};
 
@@ -73,7 +73,7 @@ std::vector<std::string> ValueRows(int new_column = -1) {
 }
 
 void WriteSeries(const TempDirectory& directory) {
-  for (const std::string& name : kSeriesFiles) directory.Write(name, kRecord);
+  for (const std::string_view name : testing_host::kSeriesFileNames) directory.Write(name, kRecord);
 }
 
 // As a feed should: a new file under another name, renamed over the old one.

@@ -74,7 +74,6 @@ class LiveBoardTest : public testing::Test {
     EXPECT_EQ(console_.screen().column(), 1);
     EXPECT_EQ(console_.foreground(), 15);
     EXPECT_EQ(console_.background(), 0);
-    EXPECT_FALSE(console_.statement_open());
   }
   static bool SameQuotes(const board::Quotes& a, const board::Quotes& b) {
     return std::memcmp(&a, &b, sizeof(board::Quotes)) == 0;

@@ -86,7 +86,6 @@ TEST_F(NumberPlacement, NumbersOfAStatementFollowEachOtherWithPlainSpacesBetween
   console_.WriteNumber(10.5f, Ending::kEndOfLine);
   EXPECT_EQ(Cells(5, 1, 29), "0.9850  -.00000.0000 0  10.5 ");
   ExpectCursor(6, 1);
-  EXPECT_FALSE(console_.statement_open());
 }
 
 TEST(NumberPlacementOnStandardOutput, ItemsAreBytesAndTheLineFitUsesTheOutputColumn) {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "host/posix_keyboard.h"
 
@@ -177,3 +180,120 @@ TEST(PosixKeyboard, TheKeyWaitEndsAtTheDeadlineOrAWatchedDescriptor) {
 }
 
 }  // namespace
+
+// The terminal on one end of a socket pair, as a host hands a door the
+// caller's connection; the test is the caller on the other end.
+struct TerminalOnSocket {
+  explicit TerminalOnSocket(const host::CallerConnection& asked) : connection(asked) {
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) throw std::runtime_error("socketpair failed");
+    connection.descriptor = ends[0];
+    terminal.emplace(ends[0], ends[0], connection);
+  }
+  ~TerminalOnSocket() {
+    terminal.reset();
+    close(ends[0]);
+    close(ends[1]);
+  }
+  void Send(const std::string& bytes) const {
+    if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      throw std::runtime_error("write failed");
+    }
+  }
+  // What the caller has been sent so far.
+  std::string Received() const {
+    std::string received;
+    char buffer[4096];
+    for (ssize_t got; (got = recv(ends[1], buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+      received.append(buffer, static_cast<std::size_t>(got));
+    return received;
+  }
+  TerminalEvent WaitAtMost(std::chrono::milliseconds limit) {
+    return terminal->Wait({steady_clock::now() + limit, {}});
+  }
+  // The keys the terminal gives, read one byte at a time as the plain route reads them.
+  std::string KeysOneByOne() {
+    std::string keys;
+    while (WaitAtMost(std::chrono::milliseconds(0)).kind == Kind::kInputReady) {
+      std::uint8_t key = 0;
+      const host::PosixTerminal::ReadResult read = terminal->Read(std::span(&key, 1));
+      if (read.count == 1) keys.push_back(static_cast<char>(key));
+    }
+    return keys;
+  }
+
+  int ends[2];
+  host::CallerConnection connection;
+  std::optional<host::PosixTerminal> terminal;
+};
+
+host::CallerConnection SocketInTelnet(host::Emulation emulation) {
+  host::CallerConnection connection;
+  connection.kind = host::CallerConnection::Kind::kSocket;
+  connection.telnet = true;
+  connection.emulation = emulation;
+  return connection;
+}
+
+using namespace std::string_literals;
+
+TEST(PosixTerminalInTelnet, KeysComeOutOfTelnetOneByOneAndAnswersGoOutAtOnce) {
+  TerminalOnSocket on(SocketInTelnet(host::Emulation::kAscii));
+  EXPECT_FALSE(on.terminal->OutputShowsScreen());
+  EXPECT_FALSE(on.terminal->InputIsTerminal());
+  // Plain text has no use for the window size: the door asks nothing.
+  EXPECT_EQ(on.Received(), "");
+  on.Send("a\r\0b\xFF\xF1\xFF\xFD\x01\r\nc\xFF\xFF"s);  // ... IAC NOP, IAC DO ECHO ...
+  EXPECT_EQ(on.KeysOneByOne(), "a\rb\rc\xFF");
+  EXPECT_EQ(on.Received(), "\xFF\xFB\x01");  // IAC WILL ECHO, before the door writes anything
+  on.terminal->output().Write("\xFF\r\n");
+  EXPECT_EQ(on.Received(), "\xFF\xFF\r\n");
+}
+
+TEST(PosixTerminalInTelnet, OnAnAnsiScreenAWindowSizeReportIsAResizeWhenTheSizeChanges) {
+  TerminalOnSocket on(SocketInTelnet(host::Emulation::kAnsi));
+  EXPECT_TRUE(on.terminal->OutputShowsScreen());
+  EXPECT_TRUE(on.terminal->InputIsTerminal());
+  EXPECT_EQ(on.Received(), "\xFF\xFD\x1F");  // IAC DO NAWS, at once
+  const auto report = [](int columns, int rows) {
+    return "\xFF\xFA\x1F"s + static_cast<char>(columns >> 8) + static_cast<char>(columns & 255) +
+           static_cast<char>(rows >> 8) + static_cast<char>(rows & 255) + "\xFF\xF0";
+  };
+  const auto geometry = [&] {
+    const host::TerminalGeometry measured = on.terminal->output().Measure();
+    return std::to_string(measured.columns) + " x " + std::to_string(measured.rows);
+  };
+  EXPECT_EQ(geometry(), "80 x 25");
+  const struct {
+    int columns, rows;
+    bool resized;
+    const char* measured;
+  } reports[] = {
+      {80, 25, false, "80 x 25"},  // the size assumed until the caller said
+      {81, 25, true, "81 x 25"},  {40, 12, true, "40 x 12"},
+      {40, 12, false, "40 x 12"}, {0, 0, true, "80 x 25"},  // a size the caller does not know
+  };
+  for (const auto& r : reports) {
+    on.Send(report(r.columns, r.rows));
+    ASSERT_EQ(on.WaitAtMost(std::chrono::seconds(10)).kind, Kind::kInputReady);
+    std::uint8_t keys[8];
+    EXPECT_EQ(on.terminal->Read(keys).count, 0u);  // no key in it
+    const Kind next = on.WaitAtMost(std::chrono::milliseconds(0)).kind;
+    EXPECT_EQ(next, r.resized ? Kind::kResized : Kind::kTimedOut) << r.columns << " x " << r.rows;
+    EXPECT_EQ(geometry(), r.measured);
+  }
+}
+
+// A caller who no longer takes what the door sends is gone, on a line of its
+// own; on the standard handles a failed write is no failure, as before.
+TEST(PosixTerminalOnALine, AFailedWriteIsAHangUpOnlyOnALineOfItsOwn) {
+  host::CallerConnection socket;
+  socket.kind = host::CallerConnection::Kind::kSocket;
+  socket.emulation = host::Emulation::kAscii;
+  host::CallerConnection standard_handles;
+  for (const auto& [connection, hung_up] : {std::pair{socket, true}, std::pair{standard_handles, false}}) {
+    TerminalOnSocket on(connection);
+    shutdown(on.ends[1], SHUT_RD);  // the caller reads no more, and is still there to write
+    on.terminal->output().Write("board");
+    EXPECT_EQ(on.WaitAtMost(std::chrono::milliseconds(20)).kind, hung_up ? Kind::kHungUp : Kind::kTimedOut);
+  }
+}

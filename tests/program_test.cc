@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <span>
 #include <string>
 
 #include "host/posix_host.h"
 #include "support/child_process.h"
 #include "support/temp_directory.h"
+#include "testing/series_files.h"
 
 namespace {
 
@@ -50,7 +52,9 @@ TEST(RedirectedProgram, AFatalErrorWritesOneReportLineAndExitsWithoutWaiting) {
 TEST(RedirectedProgram, TheAddressIsStableFromRunToRunAndDiffersBetweenCallSites) {
   testing_host::TempDirectory sp_missing;
   testing_host::TempDirectory tb_missing;
-  for (const char* name : {"SP.ASC", "TS.ASC"}) tb_missing.Write(name, "940615,1,2,3,4,5,6\r\n");
+  for (const std::string_view name : std::span(testing_host::kSeriesFileNames).first(2)) {
+    tb_missing.Write(name, "940615,1,2,3,4,5,6\r\n");
+  }
   const auto report = [](const testing_host::TempDirectory& drive) {
     return testing_host::RunBinaryInChild(drive.path(), QTBOARD_BINARY).output;
   };

@@ -12,12 +12,15 @@
 #include "support/screen_text.h"
 #include "testing/fake_host.h"
 #include "testing/fake_series_watcher.h"
+#include "testing/series_files.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
+constexpr std::size_t kSp = 0;
+constexpr std::size_t kTb = 2;
 const std::string kRecord = "941230,456.35,457.00,455.10,456.20,1000,2000\r\n";
 const std::string kNewRecord = "941231,457.35,458.00,456.10,457.25,1100,2100\r\n";
 const std::string kIdleLine = "No key for 3 seconds; returning to system";
@@ -49,10 +52,10 @@ class PausedHost final : public host::Host {
   PausedHost() {
     fake.standard_double.output_is_terminal = true;
     fake.standard_double.input_is_terminal = true;
-    for (const char* series : {"SP", "TS", "TB", "TR", "ED", "MB"}) Set(series, kRecord);
+    for (std::size_t series = 0; series < 6; ++series) Set(series, kRecord);
   }
-  void Set(const std::string& series, const std::string& contents) {
-    fake.files_double.files["C:\\" + series + ".ASC"] = contents;
+  void Set(std::size_t series, const std::string& contents) {
+    fake.files_double.files[testing_host::SeriesPath(series)] = contents;
   }
   host::System& system() override { return system_; }
   host::StandardHandles& standard_handles() override { return fake.standard_double; }
@@ -124,11 +127,11 @@ TEST(QuitKeyWait, WithoutLimitsOrWatcherItWaitsAsTheKeysAloneDo) {
 class QuitKeyWaitTest : public testing::Test {
  protected:
   QuitKeyWaitTest() {
-    for (const char* series : {"SP", "TS", "TB", "TR", "ED", "MB"}) Set(series, kRecord);
+    for (std::size_t series = 0; series < 6; ++series) Set(series, kRecord);
     drawn_.sp.close = 4.562f;  // what the board shows: the test draws nothing itself
   }
-  void Set(const std::string& series, const std::string& contents) {
-    host_.files_double.files["C:\\" + series + ".ASC"] = contents;
+  void Set(std::size_t series, const std::string& contents) {
+    host_.files_double.files[testing_host::SeriesPath(series)] = contents;
   }
   board::QuitKeyWait& Wait(const board::QuitWaitSettings& settings) {
     wait_.emplace(services_, host_, settings);
@@ -176,7 +179,7 @@ TEST_F(QuitKeyWaitTest, AWatchedChangeLoadsWhileItWaitsAndAKeyComesBeforeALoad) 
   board::QuitKeyWait& wait = Wait({std::nullopt, milliseconds(60'000), &watcher_});
 
   // The watcher's descriptor is watched; its news loads the series and draws them.
-  Set("SP", kRecord + kNewRecord);
+  Set(kSp, kRecord + kNewRecord);
   watcher_.due = true;
   host_.keyboard_double.keys = {testing_host::FakeKeyboard::kWatchedReady, 'x'};
   EXPECT_EQ(wait.ReadKey(), "x");
@@ -184,7 +187,7 @@ TEST_F(QuitKeyWaitTest, AWatchedChangeLoadsWhileItWaitsAndAKeyComesBeforeALoad) 
   EXPECT_EQ(Row(16).substr(0, 28), "        CLOSE         4.5725");
 
   // A key that comes with a load due is answered first; the load follows at the next wait.
-  Set("SP", kRecord);
+  Set(kSp, kRecord);
   watcher_.due = true;
   watcher_.deadline = now();
   host_.keyboard_double.keys = {'q'};
@@ -200,7 +203,7 @@ TEST_F(QuitKeyWaitTest, AWatchedChangeLoadsWhileItWaitsAndAKeyComesBeforeALoad) 
 TEST_F(QuitKeyWaitTest, TheLimitsLineTakesTheWholeLastRowOverAnUpdatesFailureLine) {
   board::QuitKeyWait& wait = Wait({std::nullopt, milliseconds(3'000), &watcher_});
   watcher_.descriptor = 9;
-  Set("TB", kRecord + "941231,457.35,458.00");
+  Set(kTb, kRecord + "941231,457.35,458.00");
   watcher_.due = true;
   host_.keyboard_double.keys = {testing_host::FakeKeyboard::kWatchedReady, 'x'};
   EXPECT_EQ(wait.ReadKey(), "x");

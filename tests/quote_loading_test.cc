@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "support/expected_report.h"
 #include "support/temp_directory.h"
 #include "testing/fake_host.h"
+#include "testing/series_files.h"
 
 namespace {
 
@@ -28,8 +30,7 @@ std::vector<float> FieldsOf(const board::Series& s) {
 
 // The six series files, each holding two records whose numbers tell the file apart.
 void WriteAllSeries(FakeFiles& files) {
-  const std::vector<std::string> paths{"C:\\SP.ASC", "C:\\TS.ASC", "C:\\TB.ASC",
-                                       "C:\\TR.ASC", "C:\\ED.ASC", "C:\\MB.ASC"};
+  const std::array<std::string, 6> paths = testing_host::SeriesPaths();
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const std::string n = std::to_string(i + 1);
     files.files[paths[i]] =
@@ -61,8 +62,8 @@ class QuoteLoadingTest : public testing::Test {
 TEST_F(QuoteLoadingTest, KeepsTheLastRecordOfEachFileInItsSeries) {
   WriteAllSeries(files_);
   ASSERT_FALSE(Load().has_value());
-  EXPECT_EQ(files_.opened, (std::vector<std::string>{"C:\\SP.ASC", "C:\\TS.ASC", "C:\\TB.ASC", "C:\\TR.ASC",
-                                                     "C:\\ED.ASC", "C:\\MB.ASC"}));
+  const std::array<std::string, 6> in_loading_order = testing_host::SeriesPaths();
+  EXPECT_EQ(files_.opened, std::vector<std::string>(in_loading_order.begin(), in_loading_order.end()));
   EXPECT_EQ(FieldsOf(quotes_.sp), (std::vector<float>{91, 11, 21, 31, 41, 51, 61}));
   EXPECT_EQ(FieldsOf(quotes_.ts), (std::vector<float>{92, 12, 22, 32, 42, 52, 62}));
   EXPECT_EQ(FieldsOf(quotes_.tb), (std::vector<float>{93, 13, 23, 33, 43, 53, 63}));

@@ -11,6 +11,7 @@
 #include "support/process_probe.h"
 #include "support/temp_directory.h"
 #include "support/tmux_pane.h"
+#include "testing/series_files.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ struct ProgramInTerminal {
              WithSampleData(directory, setting.missing_file), setting.columns, setting.rows) {}
 
   static std::string WithSampleData(const TempDirectory& directory, const char* missing_file = nullptr) {
-    for (const char* name : {"SP.ASC", "TS.ASC", "TB.ASC", "TR.ASC", "ED.ASC", "MB.ASC"}) {
-      if (missing_file != nullptr && std::strcmp(name, missing_file) == 0) continue;
+    for (const std::string_view name : testing_host::kSeriesFileNames) {
+      if (missing_file != nullptr && name == missing_file) continue;
       std::filesystem::copy_file(std::filesystem::path(QTBOARD_SOURCE_DIR) / "examples" / name,
                                  directory.path() / name);
     }

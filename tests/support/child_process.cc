@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
 
 #include "host/posix_host.h"
 
@@ -121,6 +123,62 @@ ChildOutcome RunBinaryInChild(const std::filesystem::path& directory, const std:
         return 122;
       },
       {}, directory);
+}
+
+BackgroundProgram::BackgroundProgram(const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& working_directory)
+    : error_fd_(InputFile({})) {
+  std::vector<char*> argv = {const_cast<char*>(QTBOARD_BINARY)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    const int null_device = open("/dev/null", O_RDWR);
+    if (null_device < 0 || dup2(null_device, STDIN_FILENO) < 0 || dup2(null_device, STDOUT_FILENO) < 0 ||
+        dup2(error_fd_, STDERR_FILENO) < 0) {
+      _exit(121);
+    }
+    close(null_device);
+    close(error_fd_);
+    if (chdir(working_directory.c_str()) != 0) _exit(120);
+    execv(QTBOARD_BINARY, argv.data());
+    _exit(127);
+  }
+}
+
+BackgroundProgram::~BackgroundProgram() {
+  if (pid_ > 0 && !ended_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  close(error_fd_);
+}
+
+std::optional<int> BackgroundProgram::WaitForExit(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!ended_) {
+    int status = 0;
+    const pid_t ended = waitpid(pid_, &status, WNOHANG);
+    if (ended == pid_) {
+      ended_ = true;
+      if (WIFEXITED(status)) exit_code_ = WEXITSTATUS(status);
+      break;
+    }
+    if (ended < 0 && errno != EINTR) return std::nullopt;
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return exit_code_;
+}
+
+std::string BackgroundProgram::ErrorOutput() const {
+  std::string output;
+  char buffer[4096];
+  for (ssize_t got, at = 0; (got = pread(error_fd_, buffer, sizeof buffer, at)) > 0; at += got)
+    output.append(buffer, static_cast<std::size_t>(got));
+  return output;
 }
 
 }  // namespace testing_host

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +45,30 @@ ChildOutcome RunProgramInChild(const std::filesystem::path& directory, const fra
 
 // Runs a program binary in `directory` with empty standard input.
 ChildOutcome RunBinaryInChild(const std::filesystem::path& directory, const std::string& binary);
+
+// The built program with `arguments` after its name, running beside the test
+// in `working_directory` with standard input and output on /dev/null and its
+// standard error kept: as a host starts a door on a line of the caller's own,
+// which it inherits with every descriptor the test holds without close-on-exec.
+// Killed at the end if it still runs.
+class BackgroundProgram {
+ public:
+  BackgroundProgram(const std::vector<std::string>& arguments, const std::filesystem::path& working_directory);
+  ~BackgroundProgram();
+  BackgroundProgram(const BackgroundProgram&) = delete;
+  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The exit code once the program has exited, nothing if it has not within
+  // `limit` (or ended by a signal).
+  std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  std::string ErrorOutput() const;
+
+ private:
+  int error_fd_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  std::optional<int> exit_code_;
+};
 
 }  // namespace testing_host
