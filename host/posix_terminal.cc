@@ -98,8 +98,10 @@ int PosixTerminal::PollTimeout(const TerminalWait& wait) const {
   if (!wait.deadline) return -1;
   const auto left = *wait.deadline - std::chrono::steady_clock::now();
   if (left <= std::chrono::steady_clock::duration::zero()) return 0;
-  // Rounded up, so that the wait never ends before the deadline.
-  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  // Rounded up, so that the wait never ends before the deadline; a deadline
+  // beyond what poll can wait for is waited for in turns.
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, std::numeric_limits<int>::max()));
 }
 
 TerminalEvent PosixTerminal::Wait(const TerminalWait& wait) {
@@ -127,7 +129,9 @@ TerminalEvent PosixTerminal::Wait(const TerminalWait& wait) {
     for (std::size_t i = 2; i < poll_set_.size(); ++i) {
       if (poll_set_[i].revents != 0) return TerminalEvent{TerminalEvent::Kind::kWatchedReady, poll_set_[i].fd};
     }
-    if (polled == 0 && timeout >= 0) return TerminalEvent{TerminalEvent::Kind::kTimedOut};
+    if (polled == 0 && timeout >= 0 && std::chrono::steady_clock::now() >= *wait.deadline) {
+      return TerminalEvent{TerminalEvent::Kind::kTimedOut};
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "host/posix_keyboard.h"
@@ -177,6 +178,25 @@ TEST(PosixKeyboard, TheKeyWaitEndsAtTheDeadlineOrAWatchedDescriptor) {
   const KeyEvent escape = keyboard.WaitForKey(long_wait);
   EXPECT_EQ(escape.kind, KeyEvent::Kind::kKey);
   EXPECT_EQ(escape.code, 27);
+}
+
+// A deadline further off than poll can wait for in one go is still a deadline
+// to wait for, not a short timeout after the milliseconds wrapped.
+TEST(PosixTerminal, ADeadlineBeyondWhatPollTakesIsWaitedForInTurns) {
+  TerminalOnPipes on;
+  Pipe feed;
+  const int watched[] = {feed.ends[0]};
+  host::TerminalWait wait;
+  wait.watched = watched;
+  // 2^32 ms and 5 ms: as a 32-bit count of milliseconds, 5 ms.
+  wait.deadline = steady_clock::now() + std::chrono::milliseconds((1LL << 32) + 5);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    feed.Send("!");
+  });
+  const TerminalEvent event = on.terminal.Wait(wait);
+  writer.join();
+  EXPECT_EQ(event.kind, Kind::kWatchedReady);
 }
 
 }  // namespace
