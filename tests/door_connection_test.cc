@@ -20,6 +20,7 @@
 
 #include "support/child_process.h"
 #include "support/process_probe.h"
+#include "support/socket_pair_connection.h"
 #include "support/temp_directory.h"
 #include "support/terminal_emulator.h"
 #include "testing/series_files.h"
@@ -56,31 +57,7 @@ std::string ReadFrom(int fd, const std::function<bool(const std::string&)>& done
   return received;
 }
 
-// A connection as a host holds it: the caller's end here, the door's end to be
-// inherited by the door under its descriptor number.
-struct Connection {
-  Connection() {
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) throw std::runtime_error("socketpair failed");
-    caller = ends[0];
-    door = ends[1];
-    fcntl(caller, F_SETFD, FD_CLOEXEC);
-  }
-  ~Connection() {
-    close(caller);
-    close(door);
-  }
-  // What has come so far, without waiting.
-  std::string Received() const {
-    std::string received;
-    char buffer[4096];
-    for (ssize_t got; (got = recv(caller, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
-      received.append(buffer, static_cast<std::size_t>(got));
-    return received;
-  }
-  int caller;
-  int door;
-};
+using Connection = test_support::SocketPairConnection;
 
 // A descriptor number that nothing holds, here or in a door started from here.
 int ClosedDescriptor() {

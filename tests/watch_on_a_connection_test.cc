@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/socket_pair_connection.h"
 #include "support/temp_directory.h"
 #include "testing/series_files.h"
 
@@ -24,38 +25,7 @@ const std::string kWatchRefused =
     "qtboard: option '--watch' needs a screen, and this caller gets plain text (output redirected, or ASCII "
     "emulation)\n";
 
-// The caller's end of a socket pair; the door's end is inherited by the door.
-struct Connection {
-  Connection() {
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) throw std::runtime_error("socketpair failed");
-    caller = ends[0];
-    door = ends[1];
-    fcntl(caller, F_SETFD, FD_CLOEXEC);
-  }
-  ~Connection() {
-    close(caller);
-    close(door);
-  }
-  // What comes until `done` holds, the door lets go, or 10 s pass.
-  std::string ReadUntil(const std::function<bool(const std::string&)>& done) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done(received)) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd ready{caller, POLLIN, 0};
-      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) break;
-      char buffer[4096];
-      const ssize_t got = read(caller, buffer, sizeof buffer);
-      if (got <= 0) break;
-      received.append(buffer, static_cast<std::size_t>(got));
-    }
-    return received;
-  }
-  int caller;
-  int door;
-  mutable std::string received;
-};
+using Connection = test_support::SocketPairConnection;
 
 struct DoorOnAConnection {
   explicit DoorOnAConnection(std::vector<std::string> options) {
@@ -85,8 +55,9 @@ TEST(WatchOnAConnection, OverAnsiARenamedFileReachesTheCaller) {
   const auto has = [](const std::string& text) {
     return [text](const std::string& received) { return received.find(text) != std::string::npos; };
   };
-  ASSERT_TRUE(has("<Q>uit")(door.connection.ReadUntil(has("<Q>uit"))));
-  const std::size_t board = door.connection.received.size();
+  const std::string first = door.connection.ReadUntil(has("<Q>uit"));
+  ASSERT_TRUE(has("<Q>uit")(first));
+  const std::size_t board = first.size();
 
   door.directory.Write("SP.NEW", kRecord + "941231,457.35,458.00,456.10,999.99,1100,2100\r\n");
   std::filesystem::rename(door.directory.path() / "SP.NEW", door.directory.path() / "SP.ASC");
