@@ -1,6 +1,5 @@
 #include "board/quit_key_wait.h"
 
-#include <algorithm>
 #include <span>
 #include <string>
 
@@ -15,9 +14,6 @@ constexpr int kLimitRow = 25;    // the board's last row, below the text viewpor
 constexpr int kLimitColor = 14;  // yellow: news, not a failure
 // Long enough to read the line before the end clears the screen.
 constexpr std::chrono::milliseconds kLimitLineShown{2000};
-// A wait is never set further ahead than this: the terminal's wait takes its
-// timeout as a count of milliseconds that must fit an int.
-constexpr std::chrono::hours kLongestWait{1};
 
 }  // namespace
 
@@ -32,7 +28,7 @@ void QuitKeyWait::BoardDrawn(const Quotes& shown) {
   live_.emplace(*services_, host_->files(), *watcher_, shown, [this] { return console_.KeyWaiting(); });
 }
 
-std::optional<Clock::time_point> QuitKeyWait::Deadline(Clock::time_point now) const {
+std::optional<Clock::time_point> QuitKeyWait::Deadline() const {
   std::optional<Clock::time_point> deadline = limits_ ? limits_->Deadline() : std::nullopt;
   if (live_) {
     if (const std::optional<Clock::time_point> reload = live_->Deadline();
@@ -40,7 +36,6 @@ std::optional<Clock::time_point> QuitKeyWait::Deadline(Clock::time_point now) co
       deadline = reload;
     }
   }
-  if (deadline) deadline = std::min(*deadline, now + kLongestWait);
   return deadline;
 }
 
@@ -57,7 +52,7 @@ std::optional<console::Text> QuitKeyWait::ReadKey() {
     }
     const std::optional<int> watched = live_ ? live_->Descriptor() : std::nullopt;
     const std::span<const int> watched_fds = watched ? std::span<const int>(&*watched, 1) : std::span<const int>();
-    const console::KeyWaitEnd end = console_.WaitForKey({Deadline(now), watched_fds});
+    const console::KeyWaitEnd end = console_.WaitForKey({Deadline(), watched_fds});
     if (end.kind == console::KeyWaitEnd::Kind::kKey) {
       // A key first: a load that falls due with it waits for the next wait, so
       // that Q is not held up by it.

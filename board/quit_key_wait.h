@@ -41,7 +41,7 @@ class QuitKeyWait {
   std::optional<console::Text> ReadKey();
 
  private:
-  std::optional<TimeLimits::Clock::time_point> Deadline(TimeLimits::Clock::time_point now) const;
+  std::optional<TimeLimits::Clock::time_point> Deadline() const;
   void TellTheCaller(TimeLimits::Limit limit);
 
   console::Console& console_;
