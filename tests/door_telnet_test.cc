@@ -18,6 +18,7 @@
 #include "board/board_driver.h"
 #include "frame/program.h"
 #include "host/code_page_437.h"
+#include "support/board_lines.h"
 #include "support/child_process.h"
 #include "support/door_test_host.h"
 #include "support/process_probe.h"
@@ -28,6 +29,8 @@ namespace {
 using testing_host::DoorTestHost;
 using testing_host::PollUntil;
 using testing_host::ProcessProbe;
+using testing_host::ShowsNote;
+using testing_host::ShowsQuitLine;
 using testing_host::TelnetCaller;
 using namespace std::string_literals;
 
@@ -51,16 +54,6 @@ host::DisplayMemory SampleBoard() {
 // A bright foreground goes to an ANSI-BBS caller as bold with its dark colour.
 int ShownForeground(const testing_host::PaneCell& cell) {
   return cell.bold && cell.foreground >= 0 && cell.foreground < 8 ? cell.foreground + 8 : cell.foreground;
-}
-
-bool ShowsQuitLine(const std::vector<std::string>& lines) {
-  return lines.size() >= 20 && lines[19] == std::string(38, ' ') + "<Q>uit";
-}
-
-bool ShowsNote(const std::vector<std::string>& lines, int columns, int rows) {
-  const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
-  return lines.size() >= static_cast<std::size_t>(rows) && lines[rows - 1].find("80 x 25") != std::string::npos &&
-         lines[rows - 1].find(size) != std::string::npos;
 }
 
 bool AnyLineHolds(const std::vector<std::string>& lines, const std::string& text) {
@@ -146,16 +139,6 @@ TEST(DoorOverTelnet, ACallerWhoGoesAwayEndsTheDoorWithinASecond) {
   EXPECT_EQ(call.host.WaitForExit(std::chrono::seconds(1)), 0);
 }
 
-int ConnectTo(int port) {
-  const int caller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  if (connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
-  return caller;
-}
-
 // What `fd` gives until it ends or `done` holds, 10 s at most.
 std::string ReadFrom(int fd, const std::function<bool(const std::string&)>& done) {
   std::string received;
@@ -180,7 +163,7 @@ TEST(DoorOverTelnet, WithEmulation0TheCallerGetsExactlyTheBytesOfRedirectedOutpu
   setup.emulation = 0;
   setup.greet_in_telnet = false;
   DoorTestHost host(setup);
-  const int caller = ConnectTo(host.port());
+  const int caller = testing_host::ConnectToLoopback(host.port());
   ASSERT_GE(caller, 0);
   ASSERT_TRUE(host.AcceptAndStartDoor({QTBOARD_BINARY, "--door32", host.drop_file_path().string()}, kExamples));
   std::string received = ReadFrom(caller, [&](const std::string& so_far) { return so_far.ends_with(quit_line); });

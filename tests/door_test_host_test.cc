@@ -19,16 +19,6 @@ namespace {
 using testing_host::DoorTestHost;
 using testing_host::TelnetCaller;
 
-int ConnectTo(int port) {
-  const int caller = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  if (connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
-  return caller;
-}
-
 // Everything until the other end closes, 10 s at most.
 std::string ReadToEnd(int descriptor) {
   std::string received;
@@ -48,7 +38,7 @@ TEST(DoorTestHost, HandsTheDoorTheSocketItNamesInTheDropFile) {
   setup.greet_in_telnet = false;
   setup.time_left = std::chrono::minutes(25);
   DoorTestHost host(setup);
-  const int caller = ConnectTo(host.port());
+  const int caller = testing_host::ConnectToLoopback(host.port());
   ASSERT_GE(caller, 0);
   // The door says what it was given on the connection, and exits with 3.
   const std::string door =

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "support/board_lines.h"
 #include "support/process_probe.h"
 #include "support/temp_directory.h"
 #include "support/tmux_pane.h"
@@ -17,6 +18,8 @@ namespace {
 
 using testing_host::PollUntil;
 using testing_host::ProcessProbe;
+using testing_host::ShowsNote;
+using testing_host::ShowsQuitLine;
 using testing_host::TempDirectory;
 using testing_host::TmuxPane;
 
@@ -75,16 +78,6 @@ struct ProgramInTerminal {
   TempDirectory directory;
   TmuxPane pane;
 };
-
-bool ShowsQuitLine(const std::vector<std::string>& lines) {
-  return lines.size() >= 20 && lines[19] == std::string(38, ' ') + "<Q>uit";
-}
-
-bool ShowsNote(const std::vector<std::string>& lines, int columns, int rows) {
-  const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
-  return lines.size() >= static_cast<std::size_t>(rows) && lines[rows - 1].find("80 x 25") != std::string::npos &&
-         lines[rows - 1].find(size) != std::string::npos;
-}
 
 TEST(Terminal, QuitLineInWhiteWithTheCursorHiddenCtrlCIgnoredAndQEnds) {
   ProgramInTerminal program;

@@ -198,4 +198,14 @@ TelnetCaller::TelnetCaller(int port, int columns, int rows)
                 "; exec sleep 600",
             directory_.path().string(), columns, rows) {}
 
+int ConnectToLoopback(int port) {
+  const int caller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  if (connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+  return caller;
+}
+
 }  // namespace testing_host

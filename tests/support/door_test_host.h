@@ -72,6 +72,10 @@ class DoorTestHost {
   int rows_ = 0;
 };
 
+// A caller's connection to 127.0.0.1:`port`, which programs started from here
+// do not inherit; -1 when it is refused.
+int ConnectToLoopback(int port);
+
 // The caller: the real telnet client in a tmux pane of its own, through luit
 // for code page 437, connected to 127.0.0.1:`port`.
 class TelnetCaller {
